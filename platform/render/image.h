@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/geometry.h"
+
+namespace vl {
+
+// CPU picture: RGBA8, straight (not premultiplied) alpha, row 0 at the top.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+
+    Image() = default;
+    Image(int w, int h) : width(w), height(h), rgba(size_t(w) * size_t(h) * 4, 0) {}
+    bool empty() const { return width <= 0 || height <= 0; }
+    uint8_t* pixel(int x, int y) { return &rgba[(size_t(y) * width + x) * 4]; }
+    const uint8_t* pixel(int x, int y) const { return &rgba[(size_t(y) * width + x) * 4]; }
+    void fill(Color4 c);
+
+    // PNG (or any format SDL_image reads); nullopt when missing or broken.
+    static std::optional<Image> load_file(const std::string& path);
+    static std::optional<Image> decode(const void* data, size_t size);
+    bool save_png(const std::string& path) const;
+};
+
+}  // namespace vl

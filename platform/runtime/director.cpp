@@ -1,0 +1,239 @@
+#include "platform/runtime/director.h"
+
+#include "platform/core/object.h"
+#include "platform/render/render_context.h"
+#include "platform/render/renderer.h"
+#include "platform/runtime/transition.h"
+#include "platform/scene/scene.h"
+#include "platform/services/audio.h"
+
+namespace vl {
+
+double simulated_time() { return Director::instance().time(); }
+
+Director& Director::instance() {
+    static Director d;
+    return d;
+}
+
+Vec2 Director::convert_to_gl(Vec2 px) const {
+    float w = window_px_.width > 0 ? window_px_.width : design_.width;
+    float h = window_px_.height > 0 ? window_px_.height : design_.height;
+    return {px.x * design_.width / w, design_.height - px.y * design_.height / h};
+}
+
+Vec2 Director::convert_to_view(Vec2 p) const {
+    float w = window_px_.width > 0 ? window_px_.width : design_.width;
+    float h = window_px_.height > 0 ? window_px_.height : design_.height;
+    return {p.x * w / design_.width, (design_.height - p.y) * h / design_.height};
+}
+
+Scene* Director::running_scene() const { return stack_.empty() ? nullptr : stack_.back(); }
+
+bool Director::in_transition() const {
+    Scene* s = running_scene();
+    return s && s->is_transition();
+}
+
+void Director::run_with_scene(Scene* s) {
+    if (!s) return;
+    if (stack_.empty() && pending_.empty()) {
+        s->retain();
+        stack_.push_back(s);
+        s->on_enter();
+        return;
+    }
+    replace_scene(s);
+}
+
+void Director::replace_scene(Scene* s) {
+    if (!s) return;
+    s->retain();
+    pending_.push_back({Change::Replace, s});
+}
+
+void Director::push_scene(Scene* s) {
+    if (!s) return;
+    s->retain();
+    pending_.push_back({Change::Push, s});
+}
+
+void Director::pop_scene() { pending_.push_back({Change::Pop, nullptr}); }
+
+void Director::replace_all_scenes(Scene* s) {
+    if (!s) return;
+    s->retain();
+    pending_.push_back({Change::ReplaceAll, s});
+}
+
+// The scene being left stops and goes away at the pool's next drain, never
+// in the middle of its own callback.
+static void drop_scene(Scene* s, bool cleanup) {
+    s->on_exit();
+    if (cleanup) s->cleanup();
+    s->autorelease();
+}
+
+void Director::apply_pending() {
+    while (!pending_.empty()) {
+        Pending p = pending_.front();
+        pending_.erase(pending_.begin());
+        Scene* top = running_scene();
+        switch (p.kind) {
+            case Change::ReplaceAll:
+                while (stack_.size() > 1) {
+                    Scene* below = stack_.front();
+                    stack_.erase(stack_.begin());
+                    below->cleanup();
+                    below->autorelease();
+                }
+                [[fallthrough]];
+            case Change::Replace: {
+                if (top) stack_.pop_back();
+                if (top && top->is_transition()) {
+                    // A change during a transition: finish with the old one at once.
+                    auto* t = static_cast<Transition*>(top);
+                    if (t->outgoing()) drop_scene(t->outgoing(), true);
+                    t->set_outgoing(nullptr, false);
+                    drop_scene(t->incoming(), true);
+                    drop_scene(t, true);
+                    events_.set_enabled(true);
+                    top = nullptr;
+                }
+                if (p.scene->is_transition()) {
+                    static_cast<Transition*>(p.scene)->set_outgoing(top, false);
+                    if (top) top->autorelease();  // the transition holds it now
+                } else if (top) {
+                    drop_scene(top, true);
+                }
+                stack_.push_back(p.scene);
+                p.scene->on_enter();
+                break;
+            }
+            case Change::Push: {
+                if (top && top->is_transition()) {
+                    p.scene->release();
+                    break;  // one change at a time
+                }
+                if (p.scene->is_transition()) {
+                    static_cast<Transition*>(p.scene)->set_outgoing(top, true);
+                } else if (top) {
+                    top->on_exit();
+                }
+                stack_.push_back(p.scene);
+                p.scene->on_enter();
+                break;
+            }
+            case Change::Pop: {
+                if (!top || stack_.size() < 2) {
+                    if (top && stack_.size() == 1 && pending_.empty()) end();
+                    break;
+                }
+                stack_.pop_back();
+                drop_scene(top, true);
+                running_scene()->on_enter();
+                break;
+            }
+            case Change::None:
+                break;
+        }
+    }
+}
+
+void Director::finish_transition(Scene* transition, Scene* incoming) {
+    if (stack_.empty() || stack_.back() != transition) return;
+    incoming->retain();
+    stack_.back() = incoming;
+    transition->on_exit();
+    transition->cleanup();
+    transition->autorelease();
+}
+
+void Director::update_draw_order() {
+    unsigned counter = 0;
+    for (Scene* s : stack_) {
+        s->assign_draw_order(counter);
+        if (s->is_transition()) {
+            auto* t = static_cast<Transition*>(s);
+            if (t->outgoing()) t->outgoing()->assign_draw_order(counter);
+            t->incoming()->assign_draw_order(counter);
+        }
+    }
+}
+
+void Director::step(double dt) {
+    if (!animating_) return;
+    apply_pending();
+    actions_.update(float(dt));
+    scheduler_.update(float(dt));
+    time_ += dt;
+    ++frames_;
+    AutoreleasePool::drain();
+}
+
+void Director::render(Renderer& r) {
+    Affine view{r.width() / design_.width, 0, 0, -r.height() / design_.height, 0, float(r.height())};
+    RenderContext ctx(&r, view);
+    r.begin_frame({0, 0, 0, 255});
+    if (Scene* s = running_scene()) s->render(ctx);
+    r.end_frame();
+}
+
+void Director::touch(TouchPhase phase, int id, float px, float py) {
+    update_draw_order();
+    events_.dispatch_touch(phase, id, convert_to_gl({px, py}), {px, py});
+}
+
+void Director::key_released(int code) {
+    update_draw_order();
+    events_.dispatch_key(code, true);
+}
+
+void Director::focus_lost() { events_.cancel_all_touches(); }
+
+void Director::enter_background() {
+    events_.cancel_all_touches();
+    Audio::instance().pause_all();
+    if (on_background_) on_background_();
+    else stop_animation();
+}
+
+void Director::enter_foreground() {
+    Audio::instance().resume_all();
+    if (on_foreground_) on_foreground_();
+    else start_animation();
+}
+
+void Director::reset() {
+    for (auto& p : pending_)
+        if (p.scene) p.scene->release();
+    pending_.clear();
+    while (!stack_.empty()) {
+        Scene* s = stack_.back();
+        stack_.pop_back();
+        if (s->is_transition()) {
+            auto* t = static_cast<Transition*>(s);
+            if (t->outgoing()) {
+                t->outgoing()->on_exit();
+                t->outgoing()->cleanup();
+            }
+            t->set_outgoing(nullptr, false);
+            t->incoming()->on_exit();
+            t->incoming()->cleanup();
+        }
+        s->on_exit();
+        s->cleanup();
+        s->release();
+    }
+    AutoreleasePool::drain();
+    actions_.clear();
+    scheduler_.clear();
+    events_.remove_all();
+    events_.set_enabled(true);
+    time_ = 0;
+    frames_ = 0;
+    animating_ = true;
+    ended_ = false;
+}
+
+}  // namespace vl

@@ -1,0 +1,106 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "platform/actions/action_manager.h"
+#include "platform/core/geometry.h"
+#include "platform/runtime/events.h"
+#include "platform/runtime/input.h"
+#include "platform/runtime/scheduler.h"
+
+namespace vl {
+
+class Renderer;
+class Scene;
+
+// Runs the scene stack and the frame loop. One per process.
+class Director : public InputSink {
+public:
+    static Director& instance();
+
+    // --- screen --------------------------------------------------------
+    void set_window_size(Size px) { window_px_ = px; }
+    Size window_size() const { return window_px_; }
+    // Exact fit: the design is stretched to the window in x and y.
+    void set_design_size(Size s) { design_ = s; }
+    Size design_size() const { return design_; }
+    Vec2 convert_to_gl(Vec2 view_px) const;
+    Vec2 convert_to_view(Vec2 design) const;
+    void set_animation_interval(double s) { interval_ = s; }
+    double animation_interval() const { return interval_; }
+
+    // --- scenes --------------------------------------------------------
+    void run_with_scene(Scene* s);
+    // Takes effect at the next safe point (before the next frame's updates).
+    void replace_scene(Scene* s);
+    void push_scene(Scene* s);
+    void pop_scene();
+    // Replaces the whole stack, not only its top.
+    void replace_all_scenes(Scene* s);
+    Scene* running_scene() const;
+    size_t stack_depth() const { return stack_.size(); }
+    bool in_transition() const;
+
+    // --- frame loop ----------------------------------------------------
+    // One frame of dt seconds: input already queued, scene changes,
+    // actions, schedules, the autorelease pool.
+    void step(double dt);
+    void render(Renderer& r);
+    double time() const { return time_; }
+    uint64_t frames() const { return frames_; }
+    // Background stops the frame loop (step does nothing).
+    void stop_animation() { animating_ = false; }
+    void start_animation() { animating_ = true; }
+    bool animating() const { return animating_; }
+    void end() { ended_ = true; }
+    bool ended() const { return ended_; }
+
+    Scheduler& scheduler() { return scheduler_; }
+    ActionManager& actions() { return actions_; }
+    EventDispatcher& events() { return events_; }
+
+    // --- input (window pixels) -----------------------------------------
+    void touch(TouchPhase phase, int id, float px, float py) override;
+    void key_released(int code) override;
+    void focus_lost() override;
+    void enter_background() override;
+    void enter_foreground() override;
+    void quit_requested() override { end(); }
+    void set_background_handlers(std::function<void()> bg, std::function<void()> fg) {
+        on_background_ = std::move(bg);
+        on_foreground_ = std::move(fg);
+    }
+
+    // Drops every scene and pending change; tests start clean.
+    void reset();
+    // Called by transitions when they finish.
+    void finish_transition(Scene* transition, Scene* incoming);
+
+private:
+    void apply_pending();
+    void set_top(Scene* s, bool cleanup_old);
+    void update_draw_order();
+
+    Size window_px_{720, 1280};
+    Size design_{640, 1136};
+    double interval_ = 1.0 / 60.0;
+    std::vector<Scene*> stack_;  // one reference each
+    enum class Change { None, Replace, Push, Pop, ReplaceAll };
+    struct Pending {
+        Change kind;
+        Scene* scene;  // one reference held
+    };
+    std::vector<Pending> pending_;
+    Scheduler scheduler_;
+    ActionManager actions_;
+    EventDispatcher events_;
+    double time_ = 0;
+    uint64_t frames_ = 0;
+    bool animating_ = true;
+    bool ended_ = false;
+    std::function<void()> on_background_, on_foreground_;
+};
+
+double simulated_time();
+
+}  // namespace vl

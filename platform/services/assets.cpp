@@ -1,0 +1,87 @@
+#include "platform/services/assets.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <mutex>
+#include <set>
+
+#include "platform/services/log.h"
+
+namespace vl {
+
+namespace {
+std::mutex g_mu;
+std::vector<std::string>& dirs() {
+    static std::vector<std::string> d{VELORIN_ASSET_DIR};
+    return d;
+}
+std::set<std::string>& missing() {
+    static std::set<std::string> m;
+    return m;
+}
+
+bool safe_name(const std::string& name) {
+    // Asset names come from the game's own tables; refuse anything that
+    // could climb out of the search path.
+    if (name.empty() || name[0] == '/') return false;
+    std::filesystem::path p(name);
+    for (auto& part : p)
+        if (part == "..") return false;
+    return true;
+}
+}  // namespace
+
+void Assets::set_search_path(std::vector<std::string> d) {
+    std::lock_guard<std::mutex> lock(g_mu);
+    dirs() = std::move(d);
+}
+
+void Assets::add_search_dir(const std::string& dir) {
+    std::lock_guard<std::mutex> lock(g_mu);
+    dirs().insert(dirs().begin(), dir);
+}
+
+const std::vector<std::string>& Assets::search_path() { return dirs(); }
+
+std::optional<std::string> Assets::find(const std::string& name) {
+    if (!safe_name(name)) return std::nullopt;
+    std::lock_guard<std::mutex> lock(g_mu);
+    std::error_code ec;
+    for (auto& d : dirs()) {
+        std::filesystem::path p = std::filesystem::path(d) / name;
+        if (std::filesystem::is_regular_file(p, ec)) return p.string();
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Assets::resolve(const std::string& name) {
+    auto p = find(name);
+    if (!p) report_missing(name);
+    return p;
+}
+
+void Assets::report_missing(const std::string& name) {
+    bool first;
+    {
+        std::lock_guard<std::mutex> lock(g_mu);
+        first = missing().insert(name).second;
+    }
+    if (first) logf("missing asset: %s", name.c_str());
+}
+
+size_t Assets::missing_count() {
+    std::lock_guard<std::mutex> lock(g_mu);
+    return missing().size();
+}
+
+std::vector<std::string> Assets::missing_names() {
+    std::lock_guard<std::mutex> lock(g_mu);
+    return {missing().begin(), missing().end()};
+}
+
+void Assets::reset_missing() {
+    std::lock_guard<std::mutex> lock(g_mu);
+    missing().clear();
+}
+
+}  // namespace vl

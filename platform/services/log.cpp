@@ -1,0 +1,72 @@
+#include "platform/services/log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+
+namespace vl {
+
+double simulated_time();  // from the director; 0 before it exists
+
+namespace {
+std::mutex g_mu;
+std::function<void(const std::string&)> g_sink;
+bool g_quiet = false;
+FILE* g_trace = nullptr;
+}  // namespace
+
+void log_line(const std::string& line) {
+    std::function<void(const std::string&)> sink;
+    {
+        std::lock_guard<std::mutex> lock(g_mu);
+        if (!g_quiet) std::fprintf(stderr, "%s\n", line.c_str());
+        sink = g_sink;
+    }
+    if (sink) sink(line);
+}
+
+void logf(const char* fmt, ...) {
+    char buf[1024];
+    va_list ap;
+    va_start(ap, fmt);
+    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    va_end(ap);
+    log_line(buf);
+}
+
+void set_log_sink(std::function<void(const std::string&)> sink) {
+    std::lock_guard<std::mutex> lock(g_mu);
+    g_sink = std::move(sink);
+}
+
+void set_log_quiet(bool quiet) {
+    std::lock_guard<std::mutex> lock(g_mu);
+    g_quiet = quiet;
+}
+
+bool trace_open(const std::string& path) {
+    std::lock_guard<std::mutex> lock(g_mu);
+    if (g_trace) std::fclose(g_trace);
+    g_trace = std::fopen(path.c_str(), "w");
+    return g_trace != nullptr;
+}
+
+void trace_close() {
+    std::lock_guard<std::mutex> lock(g_mu);
+    if (g_trace) std::fclose(g_trace);
+    g_trace = nullptr;
+}
+
+bool trace_enabled() {
+    std::lock_guard<std::mutex> lock(g_mu);
+    return g_trace != nullptr;
+}
+
+void trace(const std::string& what) {
+    std::lock_guard<std::mutex> lock(g_mu);
+    if (!g_trace) return;
+    std::fprintf(g_trace, "%.4f %s\n", simulated_time(), what.c_str());
+    std::fflush(g_trace);
+}
+
+}  // namespace vl
