@@ -9,9 +9,10 @@ namespace vl {
 
 namespace {
 std::atomic<uint64_t> g_next_id{1};
+// Never destroyed: textures may die during static destruction at exit.
 std::vector<std::function<void(uint64_t)>>& destroy_listeners() {
-    static std::vector<std::function<void(uint64_t)>> l;
-    return l;
+    static auto* l = new std::vector<std::function<void(uint64_t)>>();
+    return *l;
 }
 }  // namespace
 
@@ -32,8 +33,8 @@ uint8_t Texture::alpha_at(int x, int y) const {
 }
 
 TextureCache& TextureCache::instance() {
-    static TextureCache c;
-    return c;
+    static auto* c = new TextureCache();
+    return *c;
 }
 
 Texture* TextureCache::get(const std::string& file) {

@@ -1,5 +1,7 @@
 #include "platform/runtime/director.h"
 
+#include <algorithm>
+
 #include "platform/core/object.h"
 #include "platform/render/render_context.h"
 #include "platform/render/renderer.h"
@@ -11,9 +13,10 @@ namespace vl {
 
 double simulated_time() { return Director::instance().time(); }
 
+// Never destroyed, so nodes left at exit never reach a dead director.
 Director& Director::instance() {
-    static Director d;
-    return d;
+    static auto* d = new Director();
+    return *d;
 }
 
 Vec2 Director::convert_to_gl(Vec2 px) const {
@@ -176,10 +179,22 @@ void Director::render(Renderer& r) {
     RenderContext ctx(&r, view);
     r.begin_frame({0, 0, 0, 255});
     if (Scene* s = running_scene()) s->render(ctx);
+    if (overlay_drawer_) overlay_drawer_(ctx);
     r.end_frame();
 }
 
 void Director::touch(TouchPhase phase, int id, float px, float py) {
+    Vec2 design = convert_to_gl({px, py});
+    // A touch the filter took stays with it until the finger lifts.
+    auto taken = std::find(filtered_touches_.begin(), filtered_touches_.end(), id);
+    if (taken != filtered_touches_.end()) {
+        if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) filtered_touches_.erase(taken);
+        return;
+    }
+    if (phase == TouchPhase::Began && touch_filter_ && touch_filter_(phase, id, design)) {
+        filtered_touches_.push_back(id);
+        return;
+    }
     update_draw_order();
     events_.dispatch_touch(phase, id, convert_to_gl({px, py}), {px, py});
 }
@@ -230,6 +245,7 @@ void Director::reset() {
     scheduler_.clear();
     events_.remove_all();
     events_.set_enabled(true);
+    filtered_touches_.clear();
     time_ = 0;
     frames_ = 0;
     animating_ = true;

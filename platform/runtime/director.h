@@ -11,6 +11,7 @@
 namespace vl {
 
 class Renderer;
+class RenderContext;
 class Scene;
 
 // Runs the scene stack and the frame loop. One per process.
@@ -66,6 +67,10 @@ public:
     void enter_background() override;
     void enter_foreground() override;
     void quit_requested() override { end(); }
+    // Sees every touch first (design points); true keeps it from the game.
+    void set_touch_filter(std::function<bool(TouchPhase, int, Vec2)> f) { touch_filter_ = std::move(f); }
+    // Draws over the running scene (the desktop's ad stand-in).
+    void set_overlay_drawer(std::function<void(RenderContext&)> f) { overlay_drawer_ = std::move(f); }
     void set_background_handlers(std::function<void()> bg, std::function<void()> fg) {
         on_background_ = std::move(bg);
         on_foreground_ = std::move(fg);
@@ -99,6 +104,9 @@ private:
     bool animating_ = true;
     bool ended_ = false;
     std::function<void()> on_background_, on_foreground_;
+    std::function<bool(TouchPhase, int, Vec2)> touch_filter_;
+    std::function<void(RenderContext&)> overlay_drawer_;
+    std::vector<int> filtered_touches_;
 };
 
 double simulated_time();

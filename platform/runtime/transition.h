@@ -16,7 +16,7 @@ public:
     static Transition* create(Style style, float duration, Scene* incoming);
     ~Transition() override;
     bool is_transition() const override { return true; }
-    const char* class_name() const override { return "Transition"; }
+    const char* kind() const override { return "Transition"; }
     void on_enter() override;
     void on_exit() override;
     void cleanup() override;

@@ -65,8 +65,12 @@ public:
     int tag() const { return tag_; }
     void set_name(const std::string& n) { name_ = n; }
     const std::string& name() const { return name_; }
-    // Class name for dumps and the host's screen names.
-    virtual const char* class_name() const { return "Node"; }
+    // The platform type (Node, Sprite, Layer, ...) and the class that
+    // built it (the game's own class name where it has one), for dumps.
+    virtual const char* kind() const { return "Node"; }
+    virtual const char* class_name() const { return kind(); }
+    // Text shown, for dumps ("" when none).
+    virtual std::string text() const { return {}; }
     // Picture shown, for dumps ("" when none).
     virtual std::string picture() const { return {}; }
 
@@ -123,7 +127,8 @@ public:
     bool paused() const { return paused_; }
 
     // --- drawing -------------------------------------------------------
-    void visit(RenderContext& ctx, const Affine& parent_world, uint8_t parent_opacity);
+    // Virtual so a node can wrap its subtree (a clipping scroll view).
+    virtual void visit(RenderContext& ctx, const Affine& parent_world, uint8_t parent_opacity);
     virtual void draw(RenderContext& ctx, const Affine& world, uint8_t opacity) {}
     // Order in the last sorted drawing (larger draws later, i.e. on top).
     // Used to ask touch listeners top first.

@@ -8,7 +8,7 @@ class Scene : public Node {
 public:
     static Scene* create();
     bool init() override;
-    const char* class_name() const override { return "Scene"; }
+    const char* kind() const override { return "Scene"; }
     // Transitions draw through this; plain scenes draw their tree.
     virtual void render(RenderContext& ctx);
     virtual bool is_transition() const { return false; }
@@ -20,7 +20,7 @@ class Layer : public Node {
 public:
     static Layer* create();
     bool init() override;
-    const char* class_name() const override { return "Layer"; }
+    const char* kind() const override { return "Layer"; }
 };
 
 }  // namespace vl

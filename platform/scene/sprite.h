@@ -28,7 +28,7 @@ public:
     // Whether the sprite draws a non-transparent pixel under a world point.
     bool hit_pixel(Vec2 world, uint8_t alpha_threshold = 0) const;
 
-    const char* class_name() const override { return "Sprite"; }
+    const char* kind() const override { return "Sprite"; }
     std::string picture() const override { return file_; }
     void draw(RenderContext& ctx, const Affine& world, uint8_t opacity) override;
 

@@ -8,8 +8,8 @@ namespace vl {
 double simulated_time();
 
 Audio& Audio::instance() {
-    static Audio a;
-    return a;
+    static auto* a = new Audio();
+    return *a;
 }
 
 void Audio::set_backend(std::unique_ptr<AudioBackend> b) {

@@ -1,0 +1,33 @@
+#pragma once
+#include <istream>
+#include <ostream>
+#include <string>
+
+namespace vl {
+
+class HeadlessDriver;
+
+// Runs a script of one command a line against the running game:
+//   advance SECONDS | frames N | tap X Y | down X Y | move X Y | up X Y |
+//   drag X1 Y1 X2 Y2 SECONDS | back | shot FILE.png | dump FILE.json|- |
+//   expect-scene NAME | quit
+// Coordinates are design points; '#' starts a comment.
+class ScriptRunner {
+public:
+    enum Exit { Ok = 0, ExpectFailed = 1, BadLine = 2 };
+    ScriptRunner(HeadlessDriver& driver, std::ostream& out, std::ostream& err)
+        : driver_(driver), out_(out), err_(err) {}
+    // Returns the exit code for the program.
+    int run(std::istream& in, const std::string& source);
+    // One line; false when the run must stop (quit, error), with exit_code() set.
+    bool run_line(const std::string& line, int number, const std::string& source);
+    int exit_code() const { return exit_; }
+
+private:
+    HeadlessDriver& driver_;
+    std::ostream& out_;
+    std::ostream& err_;
+    int exit_ = Ok;
+};
+
+}  // namespace vl

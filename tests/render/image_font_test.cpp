@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+#include "platform/render/font.h"
+#include "platform/render/image.h"
+
+using namespace vl;
+
+namespace {
+
+std::string temp_path(const std::string& name) {
+    return ::testing::TempDir() + "render_" + std::to_string(getpid()) + "_" + name;
+}
+
+std::vector<char> read_all(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+// Columns holding any pixel with alpha above `min_a`.
+int opaque_columns(const Image& img, int min_a = 0) {
+    int n = 0;
+    for (int x = 0; x < img.width; ++x)
+        for (int y = 0; y < img.height; ++y)
+            if (img.pixel(x, y)[3] > min_a) {
+                ++n;
+                break;
+            }
+    return n;
+}
+
+bool has_colour(const Image& img, Color4 c, int tol) {
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const uint8_t* p = img.pixel(x, y);
+            if (p[3] == 255 && std::abs(p[0] - c.r) <= tol && std::abs(p[1] - c.g) <= tol &&
+                std::abs(p[2] - c.b) <= tol)
+                return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+TEST(Image, PngRoundTripKeepsStraightAlpha) {
+    Image img(3, 2);
+    const uint8_t px[6][4] = {{255, 0, 0, 255},   {0, 255, 0, 128}, {0, 0, 255, 1},
+                              {10, 20, 30, 0},    {200, 100, 50, 64}, {255, 255, 255, 255}};
+    for (int i = 0; i < 6; ++i)
+        std::copy(px[i], px[i] + 4, img.pixel(i % 3, i / 3));
+    const std::string path = temp_path("roundtrip.png");
+    ASSERT_TRUE(img.save_png(path));
+
+    auto back = Image::load_file(path);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->width, 3);
+    EXPECT_EQ(back->height, 2);
+    // Fully transparent pixels may lose their colour; every other byte must survive.
+    for (int i = 0; i < 6; ++i) {
+        const uint8_t* p = back->pixel(i % 3, i / 3);
+        EXPECT_EQ(p[3], px[i][3]) << "pixel " << i;
+        if (px[i][3] == 0) continue;
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(p[k], px[i][k]) << "pixel " << i << " ch " << k;
+    }
+
+    // The same bytes from memory decode alike.
+    auto bytes = read_all(path);
+    auto mem = Image::decode(bytes.data(), bytes.size());
+    ASSERT_TRUE(mem);
+    EXPECT_EQ(mem->rgba, back->rgba);
+    unlink(path.c_str());
+}
+
+TEST(Image, MissingOrBrokenInputGivesNothing) {
+    EXPECT_FALSE(Image::load_file(temp_path("does_not_exist.png")));
+    EXPECT_FALSE(Image::load_file(""));
+    EXPECT_FALSE(Image::decode(nullptr, 10));
+    const char junk[] = "this is not a picture at all, just some text";
+    EXPECT_FALSE(Image::decode(junk, sizeof junk));
+
+    // A real PNG cut in half.
+    Image img(32, 32);
+    img.fill({1, 2, 3, 255});
+    const std::string path = temp_path("cut.png");
+    ASSERT_TRUE(img.save_png(path));
+    auto bytes = read_all(path);
+    EXPECT_FALSE(Image::decode(bytes.data(), bytes.size() / 2));
+    EXPECT_FALSE(Image::decode(bytes.data(), 8));  // signature only
+    unlink(path.c_str());
+
+    EXPECT_FALSE(Image().save_png(temp_path("empty.png")));
+}
+
+TEST(Font, RendersTextInItsColour) {
+    EXPECT_TRUE(render_text("", {}).empty());
+
+    TextStyle st;
+    st.size = 32;
+    st.color = {255, 255, 0, 255};
+    Image img = render_text("Hello", st);
+    ASSERT_FALSE(img.empty());
+    EXPECT_GT(img.width, img.height);
+    EXPECT_TRUE(has_colour(img, {255, 255, 0, 255}, 0));
+    EXPECT_GT(opaque_columns(img), img.width / 2);
+
+    // A bigger size gives a bigger picture.
+    st.size = 64;
+    Image big = render_text("Hello", st);
+    EXPECT_GT(big.height, img.height * 3 / 2);
+}
+
+TEST(Font, OutlineWidensByTwiceItsWidthAndShowsItsColour) {
+    TextStyle st;
+    st.size = 40;
+    st.color = {255, 255, 0, 255};
+    Image plain = render_text("Go!", st);
+    st.outline = 3;
+    st.outline_color = {100, 100, 100, 255};
+    Image edged = render_text("Go!", st);
+    ASSERT_FALSE(plain.empty());
+    ASSERT_FALSE(edged.empty());
+    EXPECT_GE(edged.width, plain.width + 6 - 1);
+    EXPECT_GE(edged.height, plain.height + 6 - 1);
+    EXPECT_GT(opaque_columns(edged, 128), opaque_columns(plain, 128));
+    EXPECT_TRUE(has_colour(edged, {100, 100, 100, 255}, 2));
+    EXPECT_TRUE(has_colour(edged, {255, 255, 0, 255}, 2)) << "fill drawn over the outline";
+}
+
+TEST(Font, MissingOrBrokenFontFallsBack) {
+    TextStyle fb;
+    fb.font_file = fallback_font_path();
+    fb.size = 30;
+    Image want = render_text("Airport", fb);
+    ASSERT_FALSE(want.empty());
+
+    const std::string not_a_font = temp_path("not_a_font.ttf");
+    std::ofstream(not_a_font) << "garbage";
+    for (const std::string& f : {std::string(), temp_path("missing.ttf"), not_a_font}) {
+        TextStyle st = fb;
+        st.font_file = f;
+        Image got = render_text("Airport", st);
+        EXPECT_EQ(got.width, want.width) << f;
+        EXPECT_EQ(got.rgba, want.rgba) << f;
+    }
+    unlink(not_a_font.c_str());
+}
+
+TEST(Font, MultipleLinesStackCentred) {
+    TextStyle st;
+    st.size = 30;
+    Image one = render_text("WWWWWW", st);
+    Image two = render_text("WWWWWW\nii", st);
+    ASSERT_FALSE(two.empty());
+    EXPECT_EQ(two.width, one.width);
+    EXPECT_GT(two.height, one.height * 3 / 2);
+
+    // The short second line sits in the middle: its ink is in the central
+    // third, with none at the sides.
+    int left = two.width, right = -1;
+    for (int y = one.height; y < two.height; ++y)
+        for (int x = 0; x < two.width; ++x)
+            if (two.pixel(x, y)[3] > 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GE(right, left);
+    EXPECT_NEAR((left + right) / 2.0, two.width / 2.0, two.width / 10.0);
+    EXPECT_GT(left, two.width / 4);
+}
