@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/backend/headless/headless_driver.h"
+#include "platform/backend/headless/script_runner.h"
+#include "platform/render/texture.h"
+#include "platform/runtime/director.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/sprite.h"
+
+using namespace vl;
+
+namespace {
+class Named_Layer : public Layer {
+public:
+    const char* class_name() const override { return "Named_Layer"; }
+};
+
+class ScriptTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Scene* s = Scene::create();
+        auto* layer = make_node<Named_Layer>();
+        Image img(8, 8);
+        img.fill({255, 0, 0, 255});
+        auto* sprite = Sprite::create_with_texture(TextureCache::instance().add("red.png", img));
+        sprite->set_position(100, 200);
+        layer->add_child(sprite);
+        s->add_child(layer);
+        Director::instance().run_with_scene(s);
+    }
+    void TearDown() override { Director::instance().reset(); }
+
+    int run(const std::string& text) {
+        std::istringstream in(text);
+        ScriptRunner r(driver, out, err);
+        return r.run(in, "t.vls");
+    }
+    HeadlessDriver driver;
+    std::ostringstream out, err;
+};
+}  // namespace
+
+TEST_F(ScriptTest, BadLinesStopWithTheirNumberAndCode2) {
+    struct Case {
+        const char* script;
+        const char* line;
+    } cases[] = {
+        {"advance 1\nfly 3 4\n", "t.vls:2:"},
+        {"tap 10\n", "t.vls:1:"},
+        {"# fine\n\ntap 10 x\n", "t.vls:3:"},
+        {"advance -1\n", "t.vls:1:"},
+        {"frames 1.5\n", "t.vls:1:"},
+        {"advance nan\n", "t.vls:1:"},
+        {"drag 1 2 3 4\n", "t.vls:1:"},
+        {"shot\n", "t.vls:1:"},
+    };
+    for (auto& c : cases) {
+        err.str("");
+        EXPECT_EQ(run(c.script), ScriptRunner::BadLine) << c.script;
+        EXPECT_NE(err.str().find(c.line), std::string::npos) << err.str();
+    }
+}
+
+TEST_F(ScriptTest, ExpectSceneFailsWithCode1AndNamesBoth) {
+    EXPECT_EQ(run("expect-scene Named_Layer\n"), ScriptRunner::Ok);
+    EXPECT_EQ(run("advance 0.5\nexpect-scene LevelScreen\nadvance 1\n"), ScriptRunner::ExpectFailed);
+    EXPECT_NE(err.str().find("LevelScreen"), std::string::npos);
+    EXPECT_NE(err.str().find("Named_Layer"), std::string::npos);
+}
+
+TEST_F(ScriptTest, DumpToStdoutIsOneJsonLineWithTheGraph) {
+    EXPECT_EQ(run("advance 1\ndump -\n"), ScriptRunner::Ok);
+    std::string s = out.str();
+    ASSERT_FALSE(s.empty());
+    EXPECT_EQ(s.find('\n'), s.size() - 1);
+    EXPECT_NE(s.find("\"scene\":\"Named_Layer\""), std::string::npos);
+    EXPECT_NE(s.find("\"time\":1"), std::string::npos);
+    EXPECT_NE(s.find("\"picture\":\"red.png\""), std::string::npos);
+    // The 8x8 sprite at (100, 200) inside a full-screen layer: its world box.
+    EXPECT_NE(s.find("\"box\":[96,196,8,8]"), std::string::npos) << s;
+}
+
+TEST_F(ScriptTest, ShotWritesAPictureAndQuitStops) {
+    auto path = std::filesystem::temp_directory_path() / "velorin_script_shot.png";
+    std::filesystem::remove(path);
+    EXPECT_EQ(run("shot " + path.string() + "\nquit\nfly\n"), ScriptRunner::Ok);
+    auto img = Image::load_file(path.string());
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->width, 720);
+    EXPECT_EQ(img->height, 1280);
+}
