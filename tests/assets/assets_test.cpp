@@ -1,0 +1,310 @@
+// The stand-in asset pack: every file in assets/manifest exists and loads,
+// at its declared size, with the properties the scenes rely on.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <tinyxml2.h>
+#include <zlib.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "manifest.hpp"
+
+using velorin::assetgen::Entry;
+using velorin::assetgen::Manifest;
+
+namespace {
+
+const Manifest& manifest() {
+    static Manifest m = velorin::assetgen::read_manifest(VELORIN_ASSET_MANIFEST);
+    return m;
+}
+
+std::string asset(const std::string& name) { return std::string(VELORIN_ASSET_DIR) + "/" + name; }
+
+struct Image {
+    cairo_surface_t* s = nullptr;
+    explicit Image(const std::string& name) : s(cairo_image_surface_create_from_png(asset(name).c_str())) {}
+    ~Image() { cairo_surface_destroy(s); }
+    bool ok() const { return cairo_surface_status(s) == CAIRO_STATUS_SUCCESS; }
+    int w() const { return cairo_image_surface_get_width(s); }
+    int h() const { return cairo_image_surface_get_height(s); }
+    uint32_t px(int x, int y) const {  // y measured from the top
+        auto* row = cairo_image_surface_get_data(s) + size_t(y) * cairo_image_surface_get_stride(s);
+        return reinterpret_cast<const uint32_t*>(row)[x];
+    }
+    static int alpha(uint32_t p) { return int(p >> 24); }
+    static int red(uint32_t p) { return int((p >> 16) & 0xff); }
+};
+
+std::vector<const Entry*> of_kind(const std::string& kind) {
+    std::vector<const Entry*> out;
+    for (auto& e : manifest().entries)
+        if (e.kind == kind) out.push_back(&e);
+    return out;
+}
+
+}  // namespace
+
+TEST(AssetManifest, ParsesAndListsThePack) {
+    const Manifest& m = manifest();
+    ASSERT_TRUE(m.errors.empty()) << m.errors.front();
+    EXPECT_GE(of_kind("png").size(), 680u);
+    EXPECT_EQ(of_kind("mp3").size(), 42u);
+    EXPECT_EQ(of_kind("plist").size(), 19u);
+    EXPECT_EQ(of_kind("font").size(), 1u);
+    // a few names the game asks for, as patterns and frame series
+    for (const char* n : {"CL_Bag_8.png", "LD_Loading_4.png", "CL_Loader_2.png", "ODCV_Tayer_3.png", "IC_Stiches_11.png",
+                          "ICRMV_DropAnim_17.png", "PLNV_EyeParts_9_5.png", "DV_Dress_Use_6_2.png", "MV_Earring_Thumb_5.png",
+                          "CC_Coin_Frame_10.png", "MainBgSound.mp3", "ohono.mp3", "SkyParticle.plist", "IMPACT.TTF"})
+        EXPECT_NE(m.find(n), nullptr) << n;
+}
+
+TEST(AssetPictures, EveryPictureDecodesAtItsDeclaredSizeWithAlpha) {
+    for (const Entry* e : of_kind("png")) {
+        Image img(e->name);
+        ASSERT_TRUE(img.ok()) << e->name << " does not decode";
+        EXPECT_EQ(img.w(), e->w) << e->name;
+        EXPECT_EQ(img.h(), e->h) << e->name;
+        EXPECT_EQ(cairo_image_surface_get_format(img.s), CAIRO_FORMAT_ARGB32) << e->name << " has no alpha channel";
+        int opaque = 0;
+        for (int y = 0; y < img.h(); y += 3)
+            for (int x = 0; x < img.w(); x += 3) opaque += Image::alpha(img.px(x, y)) > 0;
+        EXPECT_GT(opaque, 0) << e->name << " is empty";
+    }
+}
+
+TEST(AssetPictures, FramesOfASeriesDifferFromOneAnother) {
+    std::map<int, std::vector<const Entry*>> series;  // by manifest line
+    for (const Entry* e : of_kind("png"))
+        if (!e->ranges.empty()) series[e->line].push_back(e);
+    for (auto& [line, files] : series) {
+        for (size_t k = 1; k < files.size(); ++k) {
+            Image a(files[k - 1]->name), b(files[k]->name);
+            ASSERT_TRUE(a.ok() && b.ok());
+            if (a.w() != b.w() || a.h() != b.h()) continue;
+            bool same = std::memcmp(cairo_image_surface_get_data(a.s), cairo_image_surface_get_data(b.s),
+                                    size_t(cairo_image_surface_get_stride(a.s)) * a.h()) == 0;
+            EXPECT_FALSE(same) << files[k - 1]->name << " and " << files[k]->name << " look the same";
+        }
+    }
+}
+
+TEST(AssetPictures, SizesMeetTheLayoutLimits) {
+    struct Limit { const char* name; int minW, maxW, minH, maxH; };
+    const Limit limits[] = {
+        {"BT_Setting_Popup.png", 700, 4096, 580, 4096},  // close button at x 660
+        {"BT_LCPopup.png", 800, 860, 260, 4096},          // buttons at x up to 635, replay (415) in the middle
+        {"BT_EXIT_POPUP.png", 620, 4096, 200, 4096},
+        {"CL_BG.png", 852, 852, 1136, 4096},
+        {"CC_BG.png", 640, 640, 1700, 1700},
+        {"ODCV_Blower.png", 1, 220, 1, 4096},
+        {"WC_Left_Wire_1.png", 1, 4096, 1, 170}, {"WC_Left_Wire_2.png", 1, 4096, 1, 170}, {"WC_Left_Wire_3.png", 1, 4096, 1, 170},
+        {"IC_Panel.png", 1700, 1850, 1, 4096},
+        {"IC_Stiches_1.png", 200, 4096, 1, 4096},
+        {"IC_Vaccume_Dirt_Remover.png", 100, 4096, 1, 4096},
+        {"CBNV_SetNumber2_1.png", 1, 170, 1, 4096}, {"CBNV_SetNumber3_1.png", 1, 170, 1, 4096},
+        {"CBNV_Popup_Box.png", 900, 1000, 950, 1050},
+        {"PLNV_CakeDish.png", 1, 100, 1, 80}, {"PLNV_CakeUse_4.png", 1, 100, 1, 80}, {"PLNV_CakeThumb_1.png", 1, 64, 1, 64},
+        {"PLNV_FoodThumb_1.png", 1, 150, 1, 4096},
+        {"CLDRNKV_Machine.png", 500, 560, 600, 4096}, {"ICRMV_Machine.png", 680, 720, 800, 880},
+        {"CA_Table_Dummy.png", 1, 120, 1, 100}, {"CA_Coffee_Machine.png", 520, 560, 580, 620},
+        {"DV_MainPanel.png", 220, 260, 950, 1050}, {"DV_SidePanel.png", 220, 260, 1250, 1350}, {"DV_SidePanel_Btn.png", 1, 160, 1, 160},
+        {"MV_Panel.png", 1500, 4096, 1, 4096}, {"MV_Side_Panel.png", 300, 360, 1150, 1250},
+        {"Round_Indication.png", 1, 80, 1, 80}, {"PV_Parking_Plane_1.png", 1, 150, 1, 150}, {"CC_Helicopter.png", 1, 250, 1, 250},
+        {"ID_Panel_Help.png", 960, 4096, 480, 4096}, {"ID_Panel.png", 850, 4096, 800, 4096},
+    };
+    for (const Limit& l : limits) {
+        const Entry* e = manifest().find(l.name);
+        ASSERT_NE(e, nullptr) << l.name;
+        EXPECT_TRUE(e->w >= l.minW && e->w <= l.maxW && e->h >= l.minH && e->h <= l.maxH)
+            << l.name << " is " << e->w << " x " << e->h;
+    }
+    for (const char* bg : {"LD_BG.png", "MS_BG_SKY.png", "MS_BG.png", "ID_BG_1.png", "ID_BG_2.png", "ID_BG_3.png", "OutdoorBg.png",
+                           "IC_BG.png", "CabinBg.png", "PlaneBg.png", "CookingBg.png", "CA_BG_1.png", "CA_BG_2.png", "CA_BG_3.png",
+                           "DV_BG.png", "MV_BG.png", "PV_BG.png"}) {
+        const Entry* e = manifest().find(bg);
+        ASSERT_NE(e, nullptr) << bg;
+        EXPECT_TRUE(e->w >= 640 && e->h >= 1136) << bg << " does not cover the design space";
+    }
+}
+
+TEST(AssetPictures, WindowGlassPiecesAreHitByTheirOwnPixels) {
+    // hint points on screen and the pieces' centres: the pane at (320,568) and (319,634), scale 0.6
+    struct Piece { const char* name; double cx, cy, hx, hy; };
+    const Piece pieces[] = {{"IC_W_Use_Glass_1.png", 320, 568, 273, 410},
+                            {"IC_W_Use_Glass_2.png", 319, 634, 240, 581},
+                            {"IC_W_Use_Glass_3.png", 320, 568, 421, 731}};
+    for (const Piece& p : pieces) {
+        Image img(p.name);
+        ASSERT_TRUE(img.ok());
+        int x = int(std::lround((p.hx - p.cx) / 0.6 + img.w() / 2.0));
+        int y = int(std::lround(img.h() / 2.0 - (p.hy - p.cy) / 0.6));
+        ASSERT_TRUE(x >= 0 && x < img.w() && y >= 0 && y < img.h()) << p.name;
+        uint32_t px = img.px(x, y);
+        EXPECT_EQ(Image::alpha(px), 255) << p.name << " is not opaque at its hint point";
+        EXPECT_GT(Image::red(px), 0) << p.name << " has no red at its hint point";
+        EXPECT_EQ(Image::alpha(img.px(0, 0)), 0) << p.name << " is not transparent around the piece";
+    }
+    Image a("IC_W_Use_Glass_1.png"), b("IC_W_Use_Glass_3.png");  // same centre: no shared pixels
+    ASSERT_TRUE(a.ok() && b.ok());
+    int shared = 0;
+    for (int y = 0; y < a.h(); ++y)
+        for (int x = 0; x < a.w(); ++x) shared += Image::red(a.px(x, y)) > 0 && Image::red(b.px(x, y)) > 0;
+    EXPECT_EQ(shared, 0);
+}
+
+class AssetSounds : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+        Mix_Init(MIX_INIT_MP3);
+        ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
+    }
+    static void TearDownTestSuite() {
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_Quit();
+    }
+    static double seconds(const Mix_Chunk* c) {
+        int rate, ch;
+        Uint16 fmt;
+        Mix_QuerySpec(&rate, &fmt, &ch);
+        return double(c->alen) / (rate * ch * (SDL_AUDIO_BITSIZE(fmt) / 8));
+    }
+};
+
+TEST_F(AssetSounds, EveryMp3Decodes) {
+    for (const Entry* e : of_kind("mp3")) {
+        Mix_Chunk* c = Mix_LoadWAV(asset(e->name).c_str());
+        ASSERT_NE(c, nullptr) << e->name << ": " << Mix_GetError();
+        double s = seconds(c);
+        if (e->shape == "music") EXPECT_GE(s, 20.0) << e->name;
+        else if (e->shape == "speech") EXPECT_TRUE(s > 0.3 && s < 3.0) << e->name << " lasts " << s << " s";
+        else EXPECT_TRUE(s > 0.04 && s < 6.0) << e->name << " lasts " << s << " s";
+        Sint16* pcm = reinterpret_cast<Sint16*>(c->abuf);
+        int peak = 0;
+        for (Uint32 k = 0; k < c->alen / 2; ++k) peak = std::max(peak, std::abs(int(pcm[k])));
+        EXPECT_GT(peak, 3000) << e->name << " is silent";
+        Mix_FreeChunk(c);
+    }
+}
+
+TEST_F(AssetSounds, BackgroundMusicLoopsWithoutAClick) {
+    Mix_Chunk* c = Mix_LoadWAV(asset("MainBgSound.mp3").c_str());
+    ASSERT_NE(c, nullptr);
+    const Sint16* pcm = reinterpret_cast<const Sint16*>(c->abuf);
+    size_t n = c->alen / 4;  // stereo frames
+    ASSERT_GT(n, 44100u * 20);
+    double step = 0;
+    for (size_t k = 1; k < n; ++k) step = std::max(step, double(std::abs(pcm[2 * k] - pcm[2 * k - 2])));
+    double seam = std::abs(pcm[0] - pcm[2 * (n - 1)]);
+    EXPECT_LE(seam, step) << "the end does not meet the start";
+    EXPECT_NEAR(seconds(c), 24.0, 0.1);  // whole bars: 12 bars at 120 bpm
+    Mix_FreeChunk(c);
+}
+
+namespace {
+
+std::map<std::string, std::string> read_plist(const std::string& path, std::string& err) {
+    std::map<std::string, std::string> kv;
+    tinyxml2::XMLDocument doc;
+    if (doc.LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS) { err = doc.ErrorStr(); return kv; }
+    auto* dict = doc.FirstChildElement("plist") ? doc.FirstChildElement("plist")->FirstChildElement("dict") : nullptr;
+    if (!dict) { err = "no plist dict"; return kv; }
+    for (auto* k = dict->FirstChildElement("key"); k; k = k->NextSiblingElement("key")) {
+        auto* v = k->NextSiblingElement();
+        if (v && v->GetText()) kv[k->GetText()] = v->GetText();
+    }
+    return kv;
+}
+
+std::vector<unsigned char> unbase64(const std::string& s) {
+    std::vector<unsigned char> out;
+    int val = 0, bits = -8;
+    for (unsigned char c : s) {
+        const char* t = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        const char* p = std::strchr(t, c);
+        if (!p || c == 0) continue;
+        val = (val << 6) + int(p - t);
+        bits += 6;
+        if (bits >= 0) { out.push_back((unsigned char)((val >> bits) & 0xff)); bits -= 8; }
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(AssetParticles, EveryPlistParsesWithSaneValues) {
+    const char* required[] = {"emitterType", "maxParticles", "duration", "particleLifespan", "particleLifespanVariance", "angle",
+                              "angleVariance", "startParticleSize", "finishParticleSize", "startColorRed", "startColorAlpha",
+                              "finishColorAlpha", "blendFuncSource", "blendFuncDestination", "textureFileName", "gravityx",
+                              "gravityy", "speed", "maxRadius", "minRadius", "rotatePerSecond", "sourcePositionVariancex"};
+    int embedded = 0;
+    std::map<std::string, std::map<std::string, std::string>> all;
+    for (const Entry* e : of_kind("plist")) {
+        std::string err;
+        auto kv = read_plist(asset(e->name), err);
+        ASSERT_TRUE(err.empty()) << e->name << ": " << err;
+        for (const char* k : required) EXPECT_TRUE(kv.count(k)) << e->name << " lacks " << k;
+        double max = std::atof(kv["maxParticles"].c_str()), life = std::atof(kv["particleLifespan"].c_str());
+        double dur = std::atof(kv["duration"].c_str());
+        EXPECT_TRUE(max >= 1 && max <= 1000) << e->name;
+        EXPECT_GT(life, 0) << e->name;
+        EXPECT_TRUE(dur == -1 || (dur > 0 && dur <= 2)) << e->name << " duration " << dur;
+        Image tex(kv["textureFileName"]);
+        EXPECT_TRUE(tex.ok()) << e->name << ": texture " << kv["textureFileName"];
+        if (kv.count("textureImageData")) {
+            ++embedded;
+            auto gz = unbase64(kv["textureImageData"]);
+            std::vector<unsigned char> png(1 << 20);
+            z_stream z{};
+            ASSERT_EQ(inflateInit2(&z, 15 + 32), Z_OK);
+            z.next_in = gz.data();
+            z.avail_in = uInt(gz.size());
+            z.next_out = png.data();
+            z.avail_out = uInt(png.size());
+            EXPECT_EQ(inflate(&z, Z_FINISH), Z_STREAM_END) << e->name;
+            png.resize(z.total_out);
+            inflateEnd(&z);
+            ASSERT_GT(png.size(), 8u);
+            EXPECT_EQ(std::memcmp(png.data(), "\x89PNG\r\n\x1a\n", 8), 0) << e->name;
+        }
+        all[e->name] = kv;
+    }
+    EXPECT_GE(embedded, 1);
+    EXPECT_EQ(all["SkyParticle.plist"]["duration"], "-1");
+    EXPECT_LE(std::atof(all["Tool_Complete.plist"]["duration"].c_str()), 0.5);
+    EXPECT_GT(std::atof(all["PhaseCompleteParticle.plist"]["maxParticles"].c_str()),
+              std::atof(all["Tool_Complete.plist"]["maxParticles"].c_str()));
+    EXPECT_EQ(all["WaterParticle.plist"]["duration"], "-1");
+}
+
+TEST(AssetFont, ImpactStandInLoadsAndCarriesItsLicence) {
+    std::ifstream f(asset("IMPACT.TTF"), std::ios::binary);
+    unsigned char magic[4] = {};
+    f.read(reinterpret_cast<char*>(magic), 4);
+    EXPECT_TRUE(magic[0] == 0 && magic[1] == 1 && magic[2] == 0 && magic[3] == 0) << "not a TrueType file";
+    ASSERT_EQ(TTF_Init(), 0);
+    TTF_Font* font = TTF_OpenFont(asset("IMPACT.TTF").c_str(), 80);
+    ASSERT_NE(font, nullptr) << TTF_GetError();
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font, "16", SDL_Color{255, 255, 0, 255});
+    ASSERT_NE(s, nullptr);
+    EXPECT_GT(s->w, 40);
+    SDL_FreeSurface(s);
+    TTF_CloseFont(font);
+    TTF_Quit();
+    const Entry* e = manifest().find("IMPACT.TTF");
+    ASSERT_NE(e, nullptr);
+    EXPECT_GT(std::filesystem::file_size(asset(e->str("licence_name"))), 100u);
+}
