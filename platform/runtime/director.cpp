@@ -77,6 +77,22 @@ static void drop_scene(Scene* s, bool cleanup) {
     s->autorelease();
 }
 
+// A change during a transition finishes with it at once. The transition
+// holds its own references to both scenes and they go with it, so only the
+// stack's reference to it is dropped here.
+void Director::abandon_transition(Transition* t) {
+    if (Scene* out = t->outgoing()) {
+        out->on_exit();
+        // Left by a push, it is still on the stack underneath, covered again.
+        if (!t->outgoing_stays()) out->cleanup();
+    }
+    t->set_outgoing(nullptr, false);
+    t->incoming()->on_exit();
+    t->incoming()->cleanup();
+    drop_scene(t, true);
+    events_.set_enabled(true);
+}
+
 void Director::apply_pending() {
     while (!pending_.empty()) {
         Pending p = pending_.front();
@@ -94,13 +110,7 @@ void Director::apply_pending() {
             case Change::Replace: {
                 if (top) stack_.pop_back();
                 if (top && top->is_transition()) {
-                    // A change during a transition: finish with the old one at once.
-                    auto* t = static_cast<Transition*>(top);
-                    if (t->outgoing()) drop_scene(t->outgoing(), true);
-                    t->set_outgoing(nullptr, false);
-                    drop_scene(t->incoming(), true);
-                    drop_scene(t, true);
-                    events_.set_enabled(true);
+                    abandon_transition(static_cast<Transition*>(top));
                     top = nullptr;
                 }
                 if (p.scene->is_transition()) {
@@ -115,8 +125,10 @@ void Director::apply_pending() {
             }
             case Change::Push: {
                 if (top && top->is_transition()) {
-                    p.scene->release();
-                    break;  // one change at a time
+                    // One change at a time: the push (and what follows it) waits
+                    // for the transition to end rather than being lost.
+                    pending_.insert(pending_.begin(), p);
+                    return;
                 }
                 if (p.scene->is_transition()) {
                     static_cast<Transition*>(p.scene)->set_outgoing(top, true);
@@ -133,7 +145,8 @@ void Director::apply_pending() {
                     break;
                 }
                 stack_.pop_back();
-                drop_scene(top, true);
+                if (top->is_transition()) abandon_transition(static_cast<Transition*>(top));
+                else drop_scene(top, true);
                 running_scene()->on_enter();
                 break;
             }
@@ -244,6 +257,7 @@ void Director::reset() {
     actions_.clear();
     scheduler_.clear();
     events_.remove_all();
+    events_.forget_touches();
     events_.set_enabled(true);
     filtered_touches_.clear();
     time_ = 0;

@@ -13,6 +13,7 @@ namespace vl {
 class Renderer;
 class RenderContext;
 class Scene;
+class Transition;
 
 // Runs the scene stack and the frame loop. One per process.
 class Director : public InputSink {
@@ -83,6 +84,7 @@ public:
 
 private:
     void apply_pending();
+    void abandon_transition(Transition* t);
     void set_top(Scene* s, bool cleanup_old);
     void update_draw_order();
 

@@ -131,6 +131,8 @@ void EventDispatcher::dispatch_touch(TouchPhase phase, int id, Vec2 design, Vec2
 
     ++dispatching_;
     Event ev;
+    // A swallowing claimant hides the touch from all-at-once listeners too.
+    bool swallowed = false;
     for (auto* base : ordered(EventListener::Kind::TouchOne)) {
         auto* l = static_cast<TouchListenerOne*>(base);
         bool claimed = l->claimed_.count(id) > 0;
@@ -138,9 +140,13 @@ void EventDispatcher::dispatch_touch(TouchPhase phase, int id, Vec2 design, Vec2
             if (!enabled_ || !active(l) || !l->on_began) continue;
             if (l->on_began(&touch, &ev)) {
                 l->claimed_.insert(id);
-                if (l->swallow) break;
+                if (l->swallow) {
+                    swallowed = true;
+                    break;
+                }
             }
         } else if (claimed) {
+            if (l->swallow) swallowed = true;
             if (ending) l->claimed_.erase(id);
             // The end of a claimed touch gets through even with input off,
             // so a drag never sticks.
@@ -155,7 +161,7 @@ void EventDispatcher::dispatch_touch(TouchPhase phase, int id, Vec2 design, Vec2
             if (l->swallow) break;
         }
     }
-    if (enabled_) {
+    if (enabled_ && !swallowed) {
         std::vector<Touch*> list{&touch};
         for (auto* base : ordered(EventListener::Kind::TouchAll)) {
             auto* l = static_cast<TouchListenerAll*>(base);
@@ -183,6 +189,12 @@ void EventDispatcher::dispatch_key(int code, bool released) {
     }
     --dispatching_;
     flush_pending();
+}
+
+void EventDispatcher::forget_touches() {
+    touches_.clear();
+    for (auto* l : listeners_)
+        if (l->kind() == EventListener::Kind::TouchOne) static_cast<TouchListenerOne*>(l)->claimed_.clear();
 }
 
 void EventDispatcher::cancel_all_touches() {

@@ -93,6 +93,8 @@ public:
     void dispatch_key(int code, bool released);
     // Cancels every touch in progress (focus lost, background).
     void cancel_all_touches();
+    // Drops touches in progress without telling anyone (a reset between runs).
+    void forget_touches();
     size_t listener_count() const { return listeners_.size(); }
     bool touch_active(int id) const;
 

@@ -28,6 +28,7 @@ public:
     // The director hands over the scene being left; `stays` when it remains
     // on the stack underneath (a push).
     void set_outgoing(Scene* out, bool stays);
+    bool outgoing_stays() const { return out_stays_; }
     float progress() const { return duration_ > 0 ? float(elapsed_ / duration_) : 1.0f; }
 
 private:
