@@ -1,0 +1,18 @@
+#include "activities/Level_Table.h"
+
+#include "activities/ground/Cargo_Loading.h"
+#include "activities/ground/Immegration_Department.h"
+#include "screens/Common_ReplaceScene.h"
+
+// The levels whose scenes exist so far; a level missing here starts nothing.
+void Register_Built_Levels() {
+    struct Entry {
+        int level;
+        Level_Scene_Factory make;
+    };
+    static const Entry kBuilt[] = {
+        {3, &Cargo_Loading::createScene},
+        {4, &Immegration_Department::createScene},
+    };
+    for (const Entry& e : kBuilt) Register_Level_Scene(e.level, e.make);
+}

@@ -1,0 +1,120 @@
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+#include "app/game_launch.h"
+#include "app/options.h"
+#include "platform/backend/headless/headless_driver.h"
+#include "platform/backend/headless/script_runner.h"
+#include "platform/backend/sdl/sdl_mixer_backend.h"
+#include "platform/backend/sdl/sdl_window.h"
+#include "platform/runtime/director.h"
+#include "platform/services/assets.h"
+#include "platform/services/audio.h"
+#include "platform/services/log.h"
+#include "platform/services/random.h"
+#include "platform/services/settings.h"
+
+using namespace vl;
+
+namespace {
+int run_script(const AppOptions& o, HeadlessDriver& driver) {
+    ScriptRunner runner(driver, std::cout, std::cerr);
+    if (o.script == "-") return runner.run(std::cin, "stdin");
+    std::ifstream f(o.script);
+    if (!f) {
+        std::fprintf(stderr, "velorin: cannot read script %s\n", o.script.c_str());
+        return 2;
+    }
+    return runner.run(f, o.script);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    AppOptions o;
+    std::string err = parse_app_options(argc, argv, o);
+    if (o.help) {
+        std::fputs(app_usage(), stdout);
+        return 0;
+    }
+    if (!err.empty()) {
+        std::fprintf(stderr, "velorin: %s\n%s", err.c_str(), app_usage());
+        return 2;
+    }
+    if (o.headless) {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+    if (o.seeded) random_seed(o.seed);
+    else random_seed(uint64_t(std::chrono::system_clock::now().time_since_epoch().count()));
+    if (!o.trace.empty() && !trace_open(o.trace)) {
+        std::fprintf(stderr, "velorin: cannot write trace %s\n", o.trace.c_str());
+        return 2;
+    }
+    if (!o.assets_dir.empty()) Assets::add_search_dir(o.assets_dir);
+    if (!o.data_dir.empty()) Settings::set_folder(o.data_dir);
+
+    auto& director = Director::instance();
+    director.set_window_size({float(o.screen_w), float(o.screen_h)});
+
+    std::unique_ptr<SdlWindow> window;
+    if (!o.headless) {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            std::fprintf(stderr, "velorin: no display (%s); try --headless\n", SDL_GetError());
+            return 1;
+        }
+        window = std::make_unique<SdlWindow>();
+        if (!window->open("Velorin", o.screen_w, o.screen_h, o.zoom)) {
+            std::fprintf(stderr, "velorin: cannot open a window: %s\n", SDL_GetError());
+            return 1;
+        }
+        Audio::instance().set_backend(SdlMixerBackend::open());
+    }
+
+    err = launch_game(o);
+    if (!err.empty()) {
+        std::fprintf(stderr, "velorin: %s\n%s", err.c_str(), app_usage());
+        return 2;
+    }
+
+    HeadlessDriver driver;
+    int code = 0;
+    if (window) {
+        driver.set_frame_hook([&] {
+            game_frame(HeadlessDriver::kFrame);
+            if (!window->pump(director)) director.end();
+            director.render(window->renderer());
+            window->present();
+        });
+    } else {
+        driver.set_frame_hook([] { game_frame(HeadlessDriver::kFrame); });
+    }
+    if (!o.script.empty()) {
+        code = run_script(o, driver);
+    } else if (window) {
+        auto next = std::chrono::steady_clock::now();
+        while (!director.ended()) {
+            driver.frames(1);
+            next += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(next);
+            if (std::chrono::steady_clock::now() > next + std::chrono::milliseconds(100))
+                next = std::chrono::steady_clock::now();
+        }
+    } else {
+        std::fprintf(stderr, "velorin: --headless needs --script FILE (or - for standard input)\n");
+        code = 2;
+    }
+    trace_close();
+    director.reset();
+    shutdown_game();
+    window.reset();
+    Audio::instance().set_backend(nullptr);
+    director.reset();
+    if (SDL_WasInit(0)) SDL_Quit();
+    return code;
+}

@@ -1,0 +1,268 @@
+#include "screens/LevelScreen.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "platform/actions/action.h"
+#include "platform/runtime/director.h"
+#include "platform/runtime/events.h"
+#include "platform/runtime/input.h"
+#include "platform/runtime/transition.h"
+#include "platform/scene/button.h"
+#include "platform/scene/menu.h"
+#include "platform/scene/particle_system.h"
+#include "platform/scene/sprite.h"
+#include "platform/services/audio.h"
+#include "platform/services/log.h"
+#include "platform/services/settings.h"
+#include "screens/Common_ReplaceScene.h"
+#include "screens/Loading_Screen.h"
+#include "screens/MainScreen.h"
+#include "shell/BridgeClass.h"
+#include "shell/Globals.h"
+
+using namespace vl;
+
+namespace {
+const char* const kTouchEnableKey = "Touch_Enable";
+}
+
+// --- the level-order check -------------------------------------------------
+
+void Level_Order::Default_Value_Show() {
+    if (Defaults_Applied) return;
+    Defaults_Applied = true;
+    for (int k = 1; k <= 10; ++k) Level[k] = k;
+}
+
+void Level_Order::Split_Value_Call(const std::string& text) {
+    // Tokens are read as whole numbers and compared as numbers, so "09" and
+    // "9" are the same level and nothing but digits and commas gets through.
+    std::vector<int64_t> tokens;
+    int64_t value = 0;
+    bool empty = true;
+    auto close_token = [&]() -> bool {
+        if (empty) return false;
+        tokens.push_back(value);
+        value = 0;
+        empty = true;
+        return true;
+    };
+    for (char c : text) {
+        if (c == ',') {
+            if (!close_token()) return Default_Value_Show();
+        } else if (c >= '0' && c <= '9') {
+            value = value * 10 + (c - '0');
+            if (value > INT32_MAX) return Default_Value_Show();
+            empty = false;
+        } else {
+            return Default_Value_Show();
+        }
+    }
+    if (!close_token()) return Default_Value_Show();
+    if (tokens.size() < 10) return Default_Value_Show();
+    for (size_t j = 0; j < tokens.size(); ++j)
+        for (size_t i = 0; i < j; ++i)
+            if (tokens[i] == tokens[j]) return Default_Value_Show();
+    for (int k = 1; k <= 10; ++k)
+        if (tokens[size_t(k - 1)] < 1 || tokens[size_t(k - 1)] > 10) return Default_Value_Show();
+    if (Defaults_Applied) return;
+    for (int k = 1; k <= 10; ++k) Level[k] = int(tokens[size_t(k - 1)]);
+}
+
+// --- the screen -------------------------------------------------------------
+
+const LevelScreen::Place LevelScreen::kPlaces[11] = {
+    {0, 0, 0},
+    {227.84f, 981, 0.58f}, {498.35f, 981, 0.58f},
+    {105.81f, 720, 0.5f},  {324.27f, 720, 0.5f},  {538.45f, 720, 0.5f},
+    {105.81f, 490, 0.5f},  {324.27f, 490, 0.5f},  {538.45f, 490, 0.5f},
+    {190, 260, 0.6f},      {461, 260, 0.6f},
+};
+
+Scene* LevelScreen::createScene() {
+    Scene* scene = Scene::create();
+    if (!scene) return nullptr;
+    if (auto* layer = create()) scene->add_child(layer);
+    return scene;
+}
+
+LevelScreen* LevelScreen::create() { return make_node<LevelScreen>(); }
+
+Button* LevelScreen::Level_Button(int level) const {
+    return level >= 1 && level <= 10 ? Buttons[size_t(level)] : nullptr;
+}
+
+int LevelScreen::Place_Of_Level(int level) const {
+    return level >= 1 && level <= 10 ? Place_Of[size_t(level)] : 0;
+}
+
+bool LevelScreen::init() {
+    if (!Layer::init()) return false;
+    Order_.Defaults_Applied = false;
+    BridgeClass::Hide_Box_Ad();
+    BridgeClass::Screen_Name("LevelScreen");
+    auto& audio = Audio::instance();
+    audio.stop_all_effects();
+    audio.set_background_music_volume(Settings::instance().get_bool(KEY_MusicOn) ? 0.05f : 0.0f);
+    Selected_Level = 0;
+    // The map has no popup; one left open on the screen before must not
+    // keep blocking the next screens' touches.
+    PopupOpen = false;
+
+    BG = Sprite::create("LD_BG.png");
+    BG->set_position(320, 568);
+    add_child(BG);
+
+    Split_Value_Call(BridgeClass::Show_Level_No(0));
+
+    char file[64];
+    for (int n = 1; n <= 10; ++n) {
+        std::snprintf(file, sizeof file, "LS_Thumb_%d.png", n);
+        Button* b = Button::create(file);
+        b->set_tag(n);
+        b->set_anchor_point({0.5f, 1.0f});
+        b->set_zoom_on_press(false);
+        b->set_scale(0);
+        b->set_position(kPlaces[n].x, kPlaces[n].y);
+        // Off until Touch_Enable: the transition switches input back on
+        // while the buttons are still popping in.
+        b->set_enabled(false);
+        b->set_bright(true);
+        b->set_callback([this](Button* btn, Button::TouchEvent e) {
+            if (e == Button::TouchEvent::Ended) Level_ThumbClick(btn);
+        });
+        add_child(b);
+        Buttons[size_t(n)] = b;
+    }
+
+    for (int k = 1; k <= 10; ++k) {
+        int level = Order_.Level[size_t(k)];
+        LVL_Value[k] = std::to_string(level);
+        Place_Of[size_t(level)] = k;
+        Buttons[size_t(level)]->set_position(kPlaces[k].x, kPlaces[k].y);
+    }
+
+    Back_Btn = MenuItemImage::create("BT_Previous.png", "BT_Previous.png",
+                                     [this](MenuItemImage*) { Back_Button_Click(); });
+    Back_Btn->set_scale(Item_Scale);
+    Back_Menu = Menu::create(Back_Btn);
+    Back_Menu->set_position(50 - Max_Gap_WIDTH, 940 + Max_Gap_HEIGHT);
+    add_child(Back_Menu, 1);
+
+    Tap_Burst = ParticleSystem::create("Tool_Complete.plist");
+    Tap_Burst->set_scale(Item_Scale);
+    Tap_Burst->stop_system();
+    add_child(Tap_Burst, 1);
+
+    schedule_once([this](float) { Level_Start_Effect(); }, 0.5f, "Level_Start_Effect");
+
+    auto* touch = TouchListenerOne::create();
+    touch->on_began = [](Touch*, Event*) { return true; };
+    auto& events = Director::instance().events();
+    events.add_with_scene_graph_priority(touch, this);
+    auto* keys = KeyboardListener::create();
+    keys->on_key_released = [this](int code, Event*) { On_Key_Released(code); };
+    events.add_with_scene_graph_priority(keys, this);
+
+    Touch_Disable();
+    set_scale(Max_ScaleX, Max_ScaleY);
+    schedule_update();
+    return true;
+}
+
+void LevelScreen::update(float dt) { Second_CNT += dt; }
+
+void LevelScreen::Level_Start_Effect() {
+    for (int k = 1; k <= 10; ++k) {
+        Button* b = Buttons[size_t(Order_.Level[size_t(k)])];
+        std::vector<Action*> steps = {
+            delay((k - 1) * 0.24),
+            call([] { Audio::instance().play_effect("Button_Scale.mp3"); }),
+            make_action<EaseBackOut>(make_action<ScaleTo>(0.24, kPlaces[k].scale)),
+        };
+        if (k == 10)
+            steps.push_back(call([this] {
+                for (int n = 1; n <= 10; ++n) {
+                    float a = (n % 2 == 1) ? -3.0f : 3.0f;
+                    Buttons[size_t(n)]->run_action(make_action<RepeatForever>(
+                        seq({make_action<RotateTo>(2, a), make_action<RotateTo>(2, -a)})));
+                }
+            }));
+        b->run_action(seq(steps));
+    }
+    schedule_once([this](float) { Touch_Enable(); }, 4.0f, kTouchEnableKey);
+}
+
+void LevelScreen::Tap_Sound() { Audio::instance().play_effect("Sparkle.mp3"); }
+
+void LevelScreen::Level_ThumbClick(Button* button) {
+    Touch_Disable();
+    Selected_Level = button->tag();
+    Click_LVL = Place_Of_Level(Selected_Level);
+    Tap_Sound();
+    for (int n = 1; n <= 10; ++n) {
+        Buttons[size_t(n)]->stop_all_actions();
+        Buttons[size_t(n)]->set_enabled(false);
+        Buttons[size_t(n)]->set_bright(true);
+    }
+    Tap_Burst->set_position(button->position() - Vec2{0, 100});
+    Tap_Burst->reset_system();
+    button->run_action(seq({make_action<ScaleTo>(0.1, Item_Scale - 0.1f), make_action<ScaleTo>(0.1, Item_Scale),
+                            delay(1.0), call([this] { Replace_Scene(); })}));
+}
+
+void LevelScreen::Replace_Scene() {
+    if (InternetStatus::hasInternetConnection() && Second_CNT >= 60) {
+        auto& store = Settings::instance();
+        store.set_bool(KEY_Replace_Time, true);
+        store.flush();
+        Director::instance().replace_scene(
+            Transition::create(Transition::Style::Fade, 0.5f, Loading_Screen::createScene()));
+        return;
+    }
+    // A level with no scene starts nothing; the map must not stay dead.
+    if (!Level_Scene(Selected_Level)) {
+        Touch_Enable();
+        return;
+    }
+    Common_ReplaceScene();
+}
+
+void LevelScreen::Back_Button_Click() {
+    Touch_Disable();
+    Audio::instance().play_effect("Tap_Button.mp3");
+    Back_Btn->run_action(seq({make_action<ScaleTo>(0.1, Item_Scale - 0.1f), make_action<ScaleTo>(0.1, Item_Scale),
+                              delay(0.2), call([] {
+                                  Director::instance().replace_scene(Transition::create(
+                                      Transition::Style::Fade, 0.3f, MainScreen::createScene()));
+                              })}));
+}
+
+void LevelScreen::On_Key_Released(int code) {
+    logf("Key with keycode %d released", code);
+    if (code != keys::Back) return;
+    Touch_Disable();
+    Audio::instance().stop_all_effects();
+    Director::instance().replace_scene(Transition::create(Transition::Style::Fade, 0.5f, MainScreen::createScene()));
+}
+
+void LevelScreen::Touch_Disable() {
+    Director::instance().events().set_enabled(false);
+    if (Back_Menu) Back_Menu->set_enabled(false);
+}
+
+void LevelScreen::Touch_Enable() {
+    Director::instance().events().set_enabled(true);
+    if (Back_Menu) Back_Menu->set_enabled(true);
+    for (int n = 1; n <= 10; ++n) {
+        Buttons[size_t(n)]->set_enabled(true);
+        Buttons[size_t(n)]->set_bright(true);
+    }
+}
+
+void LevelScreen::Touch_Duration(float seconds) {
+    unschedule(kTouchEnableKey);
+    Touch_Disable();
+    schedule_once([this](float) { Touch_Enable(); }, seconds, kTouchEnableKey);
+}

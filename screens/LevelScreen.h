@@ -1,0 +1,75 @@
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/scene/scene.h"
+
+namespace vl {
+class Button;
+class Menu;
+class MenuItemImage;
+class ParticleSystem;
+class KeyboardListener;
+class TouchListenerOne;
+class Sprite;
+}  // namespace vl
+
+// The host's level-order text, checked. The outcome is always ten distinct
+// levels 1 to 10: the host's order, or 1 to 10 when the text is malformed.
+struct Level_Order {
+    // Level[k] is the level shown in place k (1 to 10); Level[0] is unused.
+    std::array<int, 11> Level{};
+    bool Defaults_Applied = false;
+
+    // Only digits and commas; every token a number that fits; no number twice;
+    // at least ten tokens, the first ten in 1..10 (later ones only have to be
+    // distinct numbers). Anything else falls back to the default order.
+    void Split_Value_Call(const std::string& text);
+    // The natural order, applied once.
+    void Default_Value_Show();
+};
+
+// The level map: ten buttons placed in the host's order.
+class LevelScreen : public vl::Layer {
+public:
+    static vl::Scene* createScene();
+    static LevelScreen* create();
+    bool init() override;
+    const char* class_name() const override { return "LevelScreen"; }
+    void update(float dt) override;
+
+    // Where each place is and how large its button pops in.
+    struct Place {
+        float x, y, scale;
+    };
+    static const Place kPlaces[11];
+
+    // For tests and tools: the button of a level and the place it sits in.
+    vl::Button* Level_Button(int level) const;
+    int Place_Of_Level(int level) const;
+    const Level_Order& Order() const { return Order_; }
+    vl::MenuItemImage* Back_Item() const { return Back_Btn; }
+
+    void Touch_Enable();
+    void Touch_Disable();
+    void Touch_Duration(float seconds);
+
+private:
+    void Split_Value_Call(const std::string& text) { Order_.Split_Value_Call(text); }
+    void Default_Value_Show() { Order_.Default_Value_Show(); }
+    void Level_ThumbClick(vl::Button* button);
+    void Level_Start_Effect();
+    void Replace_Scene();
+    void Back_Button_Click();
+    void Tap_Sound();
+    void On_Key_Released(int code);
+
+    Level_Order Order_;
+    vl::Sprite* BG = nullptr;
+    std::array<vl::Button*, 11> Buttons{};
+    std::array<int, 11> Place_Of{};
+    vl::MenuItemImage* Back_Btn = nullptr;
+    vl::Menu* Back_Menu = nullptr;
+    vl::ParticleSystem* Tap_Burst = nullptr;
+};

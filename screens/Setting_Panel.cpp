@@ -1,0 +1,542 @@
+#include "screens/Setting_Panel.h"
+
+#include <cstdlib>
+
+#include "platform/actions/action.h"
+#include "platform/runtime/director.h"
+#include "platform/runtime/events.h"
+#include "platform/runtime/input.h"
+#include "platform/runtime/transition.h"
+#include "platform/scene/menu.h"
+#include "platform/scene/sprite.h"
+#include "platform/services/audio.h"
+#include "platform/services/log.h"
+#include "platform/services/settings.h"
+#include "screens/Common_ReplaceScene.h"
+#include "screens/LevelScreen.h"
+#include "screens/Loading_Screen.h"
+#include "screens/MainScreen.h"
+#include "shell/BridgeClass.h"
+#include "shell/Globals.h"
+
+using namespace vl;
+
+namespace {
+const char* const kTouchEnableKey = "Touch_Enable";
+
+Sprite* make_sprite(Node* parent, const char* file, Vec2 p) {
+    Sprite* s = Sprite::create(file);
+    s->set_position(p);
+    parent->add_child(s);
+    return s;
+}
+
+// Drawn (visible all the way up) and under the point, in world space. A
+// popup scaled to nothing hides its buttons from touches too.
+bool shown_at(const Node* n, Vec2 world) {
+    for (const Node* p = n; p; p = p->parent())
+        if (!p->visible()) return false;
+    Rect box = n->world_bounding_box();
+    return box.size.width > 0 && box.size.height > 0 && box.contains(world);
+}
+
+bool idle(const Node* n) { return n->number_of_running_actions() == 0; }
+
+Action* corner_press() {
+    return seq({make_action<ScaleTo>(0.15, Item_Scale - 0.1f), make_action<ScaleTo>(0.15, Item_Scale)});
+}
+Action* popup_press(double each = 0.15) {
+    return seq({make_action<ScaleTo>(each, 0.9f), make_action<ScaleTo>(each, 1.0f)});
+}
+
+void replace_all(Transition::Style style, float seconds, Scene* next) {
+    if (!next) return;
+    Director::instance().replace_all_scenes(Transition::create(style, seconds, next));
+}
+
+// "1" to "10" and nothing else names a level; anything else starts level 1.
+int level_from_text(const std::string& s) {
+    if (s.empty() || s.size() > 2) return 1;
+    int v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return 1;
+        v = v * 10 + (c - '0');
+    }
+    return (v >= 1 && v <= 10) ? v : 1;
+}
+}  // namespace
+
+Setting_Panel* Setting_Panel::create() { return make_node<Setting_Panel>(); }
+
+bool Setting_Panel::init() {
+    if (!Layer::init()) return false;
+    BridgeClass::Hide_Banner_Ad();
+    BridgeClass::Show_Top_Banner_Ad();
+    PopupOpen = false;
+    auto& audio = Audio::instance();
+    audio.stop_all_effects();
+
+    const float gW = Max_Gap_WIDTH, gH = Max_Gap_HEIGHT;
+    switch (Direction) {
+        case 2:
+            Btn_X = int(590 + gW), Btn_Y = int(940 + gH), Btn_Step_X = -100, Btn_Step_Y = 0;
+            Icon_Pos = {85, 900};
+            break;
+        case 4:
+            Btn_X = int(590 + gW), Btn_Y = int(940 + gH), Btn_Step_X = 0, Btn_Step_Y = -100;
+            Icon_Pos = {85, 900};
+            break;
+        default:
+            Btn_X = int(50 - gW), Btn_Y = int(940 + gH), Btn_Step_X = 100, Btn_Step_Y = 0;
+            Icon_Pos = {565, 900};
+            break;
+    }
+
+    Btn_Layer = Layer::create();
+    add_child(Btn_Layer);
+    Key_Timer = Sprite::create();
+    Btn_Layer->add_child(Key_Timer);
+
+    ICON_BOX_ADS = BridgeClass::Show_Level_No(1);
+    if (ICON_BOX_ADS != "true" && ICON_BOX_ADS != "false") ICON_BOX_ADS = "false";
+
+    auto corner = [&](const char* file, int i) {
+        Sprite* s = make_sprite(Btn_Layer, file,
+                                {float(Btn_X + i * Btn_Step_X), float(Btn_Y + i * Btn_Step_Y)});
+        s->set_scale(Item_Scale);
+        return s;
+    };
+    Setting_Btn = corner("BT_SETTING.png", 0);
+    Level_Btn = corner("BT_Level.png", 1);
+    Done_Btn = corner("BT_Done.png", 2);
+    Done_Btn->set_opacity(0);
+
+    Icon_Ad = make_sprite(this, "Icon_Ad.png", Icon_Pos);
+    Icon_Ad->set_visible(false);
+    Icon_Ad->run_action(make_action<RepeatForever>(
+        seq({make_action<ScaleTo>(0.5, 0.95f, 1.1f), make_action<ScaleTo>(0.5, 1.0f, 1.05f)})));
+
+    // Settings popup.
+    Setting_Open_ = 0;
+    auto& store = Settings::instance();
+    bool sound_on = store.get_bool(KEY_SoundOn);
+    bool music_on = store.get_bool(KEY_MusicOn);
+    SP_Black = make_sprite(Btn_Layer, "Black_Screen.png", {320, 568});
+    SP_Black->set_scale(2);
+    SP_Black->set_opacity(0);
+    SP_Popup = make_sprite(Btn_Layer, "BT_Setting_Popup.png", {320, 370});
+    SP_Popup->set_scale(0);
+    Sound_Btn = make_sprite(SP_Popup, sound_on ? "BT_ON.png" : "BT_OFF.png", {550, 345});
+    Music_Btn = make_sprite(SP_Popup, music_on ? "BT_ON.png" : "BT_OFF.png", {550, 220});
+    if (music_on) audio.set_background_music_volume(0.02f);
+    Home_Btn = make_sprite(SP_Popup, "BT_HOME_STN.png", {360, 100});
+    Home_Btn->set_scale(1);
+    Close_Btn = make_sprite(SP_Popup, "BT_CLOSE.png", {660, 550});
+
+    // Exit popup. Drawn above the level-complete popup: the back key may
+    // open it while that one is up.
+    EP_Black = Sprite::create("Black_Screen.png");
+    EP_Black->set_position(320, 568);
+    EP_Black->set_scale(1, 1.5f);
+    EP_Black->set_opacity(0);
+    Btn_Layer->add_child(EP_Black, 2);
+    EP_Popup = Sprite::create("BT_EXIT_POPUP.png");
+    EP_Popup->set_position(320, 370);
+    EP_Popup->set_scale(0);
+    Btn_Layer->add_child(EP_Popup, 2);
+    auto item = [](const char* file, Vec2 p, MenuItemImage::Callback cb) {
+        MenuItemImage* it = MenuItemImage::create(file, file, std::move(cb));
+        it->set_position(p);
+        it->set_scale(1);
+        return it;
+    };
+    Yes_Btn = item("BT_YES.png", {140, 120}, [this](MenuItemImage*) { YesClick(); });
+    No_Btn = item("BT_NO.png", {345, 120}, [this](MenuItemImage*) { NoClick(); });
+    More_Btn = item("BT_MORE.png", {540, 120}, [this](MenuItemImage*) { MoreApp(); });
+    EP_Menu = Menu::create(Yes_Btn, No_Btn, More_Btn);
+    EP_Menu->set_position(0, 0);
+    EP_Popup->add_child(EP_Menu);
+
+    // Level-complete popup.
+    LC_Black = Sprite::create("Black_Screen.png");
+    LC_Black->set_position(320, 568);
+    LC_Black->set_scale(1, 1.5f);
+    LC_Black->set_opacity(0);
+    Btn_Layer->add_child(LC_Black, 1);
+    LC_Popup_ = Sprite::create("BT_LCPopup.png");
+    LC_Popup_->set_position(320, 400);
+    LC_Popup_->set_scale(0);
+    Btn_Layer->add_child(LC_Popup_, 1);
+    LC_Next = make_sprite(LC_Popup_, "LC_NEXT.png", {635.33f, 189.33f});
+    LC_Replay = make_sprite(LC_Popup_, "LC_REPLAY.png", {415.33f, 189.33f});
+    LC_Level = make_sprite(LC_Popup_, "LC_Level.png", {188.67f, 189.33f});
+
+    Show_All_Btn();
+
+    if (Selected_Level == -1) {
+        Home_Btn->set_visible(false);
+        Level_Btn->set_visible(false);
+        Icon_Pos = {560, 750};
+    }
+
+    Listener = TouchListenerAll::create();
+    Listener->on_began = [this](const std::vector<Touch*>& touches, Event*) {
+        if (!touches.empty()) On_Touch_Began(touches.front());
+    };
+    auto& events = Director::instance().events();
+    events.add_with_scene_graph_priority(Listener, this);
+    auto* keys = KeyboardListener::create();
+    keys->on_key_released = [this](int code, Event*) { On_Key_Released(code); };
+    events.add_with_scene_graph_priority(keys, this);
+
+    Btn_Layer->set_scale(Max_ScaleX, Max_ScaleY);
+    schedule_update();
+    schedule_once([this](float) { Icon_Show(); }, 1.0f, "Icon_Show");
+    return true;
+}
+
+void Setting_Panel::update(float dt) {
+    Second_CNT += dt;
+    if (Second_CNT >= 61) unschedule_update();
+}
+
+// --- called by scenes --------------------------------------------------------
+
+void Setting_Panel::Hide_All_Btn() {
+    for (Sprite* s : {Setting_Btn, Level_Btn, Sound_Btn, Music_Btn, Home_Btn}) s->set_visible(false);
+}
+
+void Setting_Panel::Show_All_Btn() {
+    for (Sprite* s : {Setting_Btn, Level_Btn, Sound_Btn, Music_Btn, Home_Btn}) s->set_visible(true);
+}
+
+void Setting_Panel::Icon_Show() {
+    if (!BridgeClass::Icon_Loaded() || BridgeClass::Banner_Height() < 21) return;
+    Icon_Ad->set_position(Icon_Pos);
+    BridgeClass::Show_Icon_Ad(Icon_Pos.x, Icon_Pos.y + 13, 105, 120);
+    Icon_Ad->set_visible(true);
+}
+
+void Setting_Panel::Icon_Hide() {
+    Icon_Ad->set_visible(false);
+    BridgeClass::Hide_Icon_Ad();
+}
+
+void Setting_Panel::Hide_box_Icon() {
+    Icon_Hide();
+    BridgeClass::Hide_Box_Ad();
+    clear_reward_listener();
+}
+
+// --- input ------------------------------------------------------------------
+
+void Setting_Panel::Touch_Enable() { Listener->set_enabled(true); }
+void Setting_Panel::Touch_Disable() { Listener->set_enabled(false); }
+
+void Setting_Panel::Touch_Duration(float seconds) {
+    unschedule(kTouchEnableKey);
+    Touch_Disable();
+    schedule_once([this](float) { Touch_Enable(); }, seconds, kTouchEnableKey);
+}
+
+void Setting_Panel::Tap_Sound() { Audio::instance().play_effect("Tap_Button.mp3"); }
+
+void Setting_Panel::On_Touch_Began(Touch* touch) {
+    if (!idle(Setting_Btn) || !idle(EP_Black) || !idle(SP_Black)) return;
+    Vec2 p = touch->location;
+    auto ready = [&](Sprite* s) { return shown_at(s, p) && idle(s); };
+    if (ready(Level_Btn) && !PopupOpen) {
+        Level_Btn_Click();
+    } else if (ready(Setting_Btn) && !PopupOpen) {
+        Setting_Button_Click();
+    } else if (ready(Home_Btn) && PopupOpen) {
+        Home_btn_Click();
+    } else if (ready(Music_Btn) && PopupOpen) {
+        Music_OffSP_Click();
+    } else if (ready(Sound_Btn) && PopupOpen) {
+        Sound_OffSP_Click();
+    } else if (ready(Close_Btn) && PopupOpen) {
+        Close_Btn_Click();
+    } else if (shown_at(Done_Btn, p) && !PopupOpen && Done_Btn->tag() == -1 && Done_Btn->opacity() == 255) {
+        // Its endless pulse does not make it busy: a busy test would keep it
+        // from ever being pressed.
+        Done_Button_Click();
+    } else if (PopupOpen) {
+        for (Sprite* b : {LC_Replay, LC_Level, LC_Next}) {
+            if (!ready(b) || b->tag() != -1) continue;
+            if (b == LC_Replay) LC_Restart_Click();
+            else if (b == LC_Level) LC_Level_Click();
+            else LC_Next_Click();
+            break;
+        }
+    }
+}
+
+void Setting_Panel::On_Key_Released(int code) {
+    if (!idle(Key_Timer)) return;
+    Key_Timer->run_action(delay(2.0));
+    logf("Key with keycode %d released", code);
+    if (code != keys::Back || Setting_Open_) return;
+    if (Exit_Open_)
+        Close_Exit_Popup();
+    else
+        Open_Exit_Popup();
+}
+
+// --- corner buttons and the settings popup ------------------------------------
+
+void Setting_Panel::Setting_Button_Click() {
+    Setting_Btn->run_action(seq({corner_press(), delay(0.33)}));
+    Open_Setting_Popup();
+}
+
+void Setting_Panel::Level_Btn_Click() {
+    Level_Btn->run_action(seq({corner_press(), call([this] { Open_Exit_Popup(); })}));
+    Tap_Sound();
+    Touch_Duration(0.3f);
+}
+
+void Setting_Panel::Open_Setting_Popup() {
+    if (!idle(SP_Popup)) return;
+    Setting_Open_ = 1;
+    PopupOpen = true;
+    Touch_Disable();
+    SP_Popup->stop_all_actions();
+    SP_Black->stop_all_actions();
+    Audio::instance().play_effect("PanelIn.mp3");
+    SP_Popup->run_action(make_action<EaseBackOut>(make_action<ScaleTo>(0.5, Item_Scale + 0.2f)));
+    SP_Black->run_action(seq({make_action<EaseBackOut>(make_action<FadeTo>(0.2, 200)), delay(0.3),
+                              call([this] { Touch_Enable(); })}));
+    BridgeClass::Show_Box_Ad();
+    Icon_Hide();
+}
+
+void Setting_Panel::Popup_Closed() {
+    BridgeClass::Hide_Box_Ad();
+    Icon_Show();
+    PopupOpen = LC_Open;
+}
+
+void Setting_Panel::Close_Setting_Popup() {
+    if (!idle(SP_Popup)) return;
+    Setting_Open_ = 0;
+    Tap_Sound();
+    Touch_Disable();
+    SP_Popup->stop_all_actions();
+    SP_Black->stop_all_actions();
+    Audio::instance().play_effect("PanelOut.mp3");
+    SP_Popup->run_action(make_action<EaseBackIn>(make_action<ScaleTo>(0.5, 0.0f)));
+    SP_Black->run_action(seq({make_action<FadeTo>(0.5, 0), delay(0.15), call([this] {
+                                  Touch_Enable();
+                                  Popup_Closed();
+                              })}));
+}
+
+void Setting_Panel::Close_Btn_Click() {
+    Close_Btn->run_action(popup_press());
+    Tap_Sound();
+    Close_Setting_Popup();
+}
+
+void Setting_Panel::Home_btn_Click() {
+    Close_Setting_Popup();
+    Tap_Sound();
+    Home_Btn->run_action(seq({make_action<ScaleTo>(0.15, 0.7f), make_action<ScaleTo>(0.15, 0.8f), delay(0.5),
+                              call([this] {
+                                  Hide_box_Icon();
+                                  replace_all(Transition::Style::Fade, 1.0f, MainScreen::createScene());
+                              })}));
+}
+
+void Setting_Panel::Music_OffSP_Click() {
+    Music_Btn->run_action(popup_press());
+    auto& store = Settings::instance();
+    auto& audio = Audio::instance();
+    if (store.get_bool(KEY_MusicOn)) {
+        store.set_bool(KEY_MusicOn, false);
+        store.flush();
+        Music_Btn->set_texture("BT_OFF.png");
+        audio.set_background_music_volume(0);
+    } else {
+        store.set_bool(KEY_MusicOn, true);
+        store.flush();
+        audio.set_background_music_volume(0.02f);
+        Music_Btn->set_texture("BT_ON.png");
+    }
+    Tap_Sound();
+}
+
+void Setting_Panel::Sound_OffSP_Click() {
+    Sound_Btn->run_action(popup_press());
+    auto& store = Settings::instance();
+    auto& audio = Audio::instance();
+    if (store.get_bool(KEY_SoundOn)) {
+        store.set_bool(KEY_SoundOn, false);
+        store.flush();
+        audio.set_effects_volume(0.001f);
+        Sound_Btn->set_texture("BT_OFF.png");
+    } else {
+        store.set_bool(KEY_SoundOn, true);
+        store.flush();
+        audio.set_effects_volume(1.0f);
+        Sound_Btn->set_texture("BT_ON.png");
+    }
+    Tap_Sound();
+}
+
+// --- the exit popup -----------------------------------------------------------
+
+void Setting_Panel::Open_Exit_Popup() {
+    if (!idle(EP_Popup)) return;
+    Exit_Open_ = 1;
+    PopupOpen = true;
+    Touch_Disable();
+    EP_Popup->stop_all_actions();
+    EP_Black->stop_all_actions();
+    Audio::instance().play_effect("PanelIn.mp3");
+    EP_Popup->run_action(make_action<EaseBackOut>(make_action<ScaleTo>(0.5, Item_Scale + 0.25f)));
+    EP_Black->run_action(seq({make_action<EaseBackOut>(make_action<FadeTo>(0.2, 200)), delay(0.3),
+                              call([this] { Touch_Enable(); })}));
+    BridgeClass::Show_Box_Ad();
+    Icon_Hide();
+}
+
+void Setting_Panel::Close_Exit_Popup() {
+    if (!idle(EP_Popup)) return;
+    Exit_Open_ = 0;
+    Tap_Sound();
+    EP_Popup->stop_all_actions();
+    EP_Black->stop_all_actions();
+    Audio::instance().play_effect("PanelOut.mp3");
+    EP_Popup->run_action(make_action<EaseBackIn>(make_action<ScaleTo>(0.5, 0.0f)));
+    EP_Black->run_action(seq({make_action<FadeTo>(0.2, 0), delay(0.3), call([this] { Popup_Closed(); })}));
+}
+
+void Setting_Panel::YesClick() {
+    if (!PopupOpen || !Exit_Open_ || !idle(EP_Black)) return;
+    Key_Timer->stop_all_actions();
+    Key_Timer->run_action(delay(2.0));
+    Yes_Btn->run_action(popup_press(0.1));
+    PopupOpen = false;
+    BridgeClass::Hide_Box_Ad();
+    Tap_Sound();
+    schedule_once([this](float) { Replace_Sceen(); }, 0.5f, "Replace_Sceen");
+}
+
+void Setting_Panel::NoClick() {
+    if (!PopupOpen || !Exit_Open_ || !idle(EP_Black)) return;
+    Key_Timer->stop_all_actions();
+    Key_Timer->run_action(delay(2.0));
+    No_Btn->run_action(popup_press(0.1));
+    Close_Exit_Popup();
+}
+
+void Setting_Panel::MoreApp() {
+    if (!PopupOpen || !Exit_Open_ || !idle(EP_Black)) return;
+    Close_Exit_Popup();
+    BridgeClass::MoreGame();
+}
+
+void Setting_Panel::Replace_Sceen() {
+    Hide_box_Icon();
+    if (Selected_Level == -1) {
+        Director::instance().end();
+    } else if (Selected_Level == 0) {
+        replace_all(Transition::Style::Fade, 1.0f, MainScreen::createScene());
+    } else {
+        Selected_Level = 0;
+        replace_all(Transition::Style::Fade, 1.0f, LevelScreen::createScene());
+    }
+}
+
+// --- level complete -----------------------------------------------------------
+
+void Setting_Panel::Enable_Done_Btn() {
+    Audio::instance().play_effect("Button_Scale.mp3");
+    Done_Btn->set_visible(true);
+    Done_Btn->set_opacity(255);
+    Done_Btn->run_action(make_action<RepeatForever>(
+        seq({make_action<ScaleTo>(0.3, Item_Scale - 0.1f), make_action<ScaleTo>(0.3, Item_Scale)})));
+}
+
+void Setting_Panel::Level_Complete_Call() {
+    Hide_box_Icon();
+    schedule_once([this](float) { Replace_LevelScreen(); }, 2.0f, "Replace_LevelScreen");
+}
+
+void Setting_Panel::Done_Button_Click() {
+    Done_Btn->stop_all_actions();
+    Done_Btn->set_tag(0);
+    Icon_Hide();
+    Done_Btn->run_action(seq({corner_press(), make_action<Hide>()}));
+    Tap_Sound();
+    schedule_once([this](float) { Replace_LevelScreen(); }, 1.0f, "Replace_LevelScreen");
+}
+
+void Setting_Panel::Replace_LevelScreen() {
+    Hide_box_Icon();
+    schedule_once(
+        [this](float) {
+            Touch_Enable();
+            Open_LevelComplete_Popup();
+        },
+        0.0f, "Open_LevelComplete_Popup");
+}
+
+void Setting_Panel::Open_LevelComplete_Popup() {
+    if (!idle(LC_Popup_)) return;
+    PopupOpen = true;
+    LC_Open = true;
+    LC_Popup_->stop_all_actions();
+    LC_Black->stop_all_actions();
+    Audio::instance().play_effect("PanelIn.mp3");
+    LC_Popup_->run_action(make_action<EaseBackOut>(make_action<ScaleTo>(0.5, Item_Scale)));
+    LC_Black->run_action(seq({make_action<EaseBackOut>(make_action<FadeTo>(0.2, 200)), delay(0.3),
+                              call([this] { Touch_Enable(); })}));
+    if (ICON_BOX_ADS != "false") {
+        BridgeClass::Show_Box_Ad();
+        Icon_Hide();
+    } else {
+        Icon_Hide();
+        BridgeClass::Hide_Banner_Box_Ad();
+        Icon_Pos = {320, 800 + 0.6f * Max_Gap_HEIGHT};
+        Icon_Show();
+    }
+}
+
+void Setting_Panel::LC_Leave_Common(Sprite* button) {
+    BridgeClass::Hide_Box_Ad();
+    Icon_Hide();
+    button->set_tag(1);
+    button->run_action(popup_press());
+    Tap_Sound();
+}
+
+void Setting_Panel::LC_Restart_Click() {
+    LC_Leave_Common(LC_Replay);
+    Common_ReplaceScene();
+}
+
+void Setting_Panel::LC_Level_Click() {
+    LC_Leave_Common(LC_Level);
+    replace_all(Transition::Style::FadeTilesBL, 1.0f, LevelScreen::createScene());
+}
+
+void Setting_Panel::LC_Next_Click() {
+    LC_Leave_Common(LC_Next);
+    // Outside 1..10 (never set by the map) counts as before the first place.
+    if (Click_LVL < 0 || Click_LVL >= 10) Click_LVL = 0;
+    Click_LVL = Click_LVL + 1;
+    Selected_Level = level_from_text(LVL_Value[Click_LVL]);
+    if (InternetStatus::hasInternetConnection()) {
+        IS_LEVEL_NEXT = 1;
+        replace_all(Transition::Style::Fade, 0.5f, Loading_Screen::createScene());
+    } else {
+        Common_ReplaceScene();
+    }
+}
+
+void Setting_Panel::on_exit() {
+    Layer::on_exit();
+    if (Setting_Open_ || Exit_Open_ || LC_Open) PopupOpen = false;
+}

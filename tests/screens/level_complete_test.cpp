@@ -1,0 +1,166 @@
+#include "platform/runtime/director.h"
+#include "platform/scene/button.h"
+#include "platform/scene/menu.h"
+#include "platform/scene/sprite.h"
+#include "screens/LevelScreen.h"
+#include "screens/Setting_Panel.h"
+#include "shell/Globals.h"
+#include "tests/screens/screens_fixture.h"
+
+using namespace vl;
+
+namespace {
+
+class Level_Complete : public Screens {
+protected:
+    // The map in the order 3,1,2,... has stored its order; `level` runs.
+    Test_Activity* play(int level) {
+        host.level_order = "3,1,2,4,5,6,7,8,9,10";
+        Director::instance().run_with_scene(LevelScreen::createScene());
+        frames(1);
+        Director::instance().events().set_enabled(true);
+        advance(4.6);
+        tap(shown<LevelScreen>()->Level_Button(level));
+        if (!wait_for("Test_Activity", 3)) return nullptr;
+        return shown<Test_Activity>();
+    }
+    // Asks for the popup as a scene's View_Done does and waits for it.
+    Setting_Panel* complete(Test_Activity* a) {
+        a->STN->Level_Complete_Call();
+        advance(2.7);
+        return a->STN;
+    }
+};
+
+TEST_F(Level_Complete, NextFollowsTheMapsOrder) {
+    Test_Activity* a = play(3);
+    ASSERT_TRUE(a);
+    ASSERT_EQ(Click_LVL, 1);
+    Setting_Panel* stn = complete(a);
+    ASSERT_TRUE(stn->Level_Complete_Open());
+    EXPECT_TRUE(PopupOpen);
+    tap(stn->LC_Next_Button());
+    EXPECT_EQ(Click_LVL, 2);
+    EXPECT_EQ(Selected_Level, 1);
+    ASSERT_TRUE(wait_for("Test_Activity", 2));
+    EXPECT_EQ(g_made_levels.back(), 1);
+    EXPECT_EQ(host.count("interstitial"), 0);  // offline
+}
+
+TEST_F(Level_Complete, NextFromTheTenthPlaceWrapsToTheFirst) {
+    Test_Activity* a = play(10);
+    ASSERT_TRUE(a);
+    ASSERT_EQ(Click_LVL, 10);
+    tap(complete(a)->LC_Next_Button());
+    EXPECT_EQ(Click_LVL, 1);
+    EXPECT_EQ(Selected_Level, 3);
+    ASSERT_TRUE(wait_for("Test_Activity", 2));
+    EXPECT_EQ(g_made_levels.back(), 3);
+}
+
+TEST_F(Level_Complete, NextOnlineGoesThroughTheLoadingScreen) {
+    host.online = true;
+    First_Time_Enter = true;  // the launch showing is behind us
+    Second_CNT = 0;           // no interstitial due from the map
+    Test_Activity* a = play(3);
+    ASSERT_TRUE(a);
+    ASSERT_EQ(host.count("interstitial"), 0);
+    tap(complete(a)->LC_Next_Button());
+    EXPECT_EQ(IS_LEVEL_NEXT, 1);
+    ASSERT_TRUE(wait_for("Loading_Screen", 2));
+    ASSERT_TRUE(wait_for("Test_Activity", 7));
+    EXPECT_EQ(host.count("interstitial"), 1);
+    EXPECT_EQ(IS_LEVEL_NEXT, 0);
+    EXPECT_EQ(g_made_levels.back(), 1);
+}
+
+TEST_F(Level_Complete, ReplayKeepsTheClickPositionAndLevelMapResetsTheLevel) {
+    Test_Activity* a = play(2);
+    ASSERT_TRUE(a);
+    ASSERT_EQ(Click_LVL, 3);
+    tap(complete(a)->LC_Replay_Button());
+    ASSERT_TRUE(wait_for("Test_Activity", 2));
+    EXPECT_EQ(g_made_levels, (std::vector<int>{2, 2}));
+    EXPECT_EQ(Click_LVL, 3);
+
+    // A later next continues from the same place.
+    a = shown<Test_Activity>();
+    Setting_Panel* stn = complete(a);
+    tap(stn->LC_Level_Button());
+    EXPECT_EQ(stn->LC_Level_Button()->tag(), 1);
+    ASSERT_TRUE(wait_for("LevelScreen", 2));
+    EXPECT_EQ(Selected_Level, 0);
+}
+
+TEST_F(Level_Complete, PopupButtonsWorkOnce) {
+    Test_Activity* a = play(3);
+    ASSERT_TRUE(a);
+    Setting_Panel* stn = complete(a);
+    tap(stn->LC_Replay_Button());
+    tap(stn->LC_Replay_Button());
+    ASSERT_TRUE(wait_for("Test_Activity", 2));
+    EXPECT_EQ(g_made_levels.size(), 2u);
+}
+
+TEST_F(Level_Complete, DoneButtonWorksOnceAndOnlyAfterEnable) {
+    Test_Activity* a = start_activity(6);
+    ASSERT_TRUE(a);
+    Setting_Panel* stn = a->STN;
+    Vec2 done = centre(stn->Done_Button());
+    tap(done);
+    advance(1.5);
+    EXPECT_FALSE(stn->Level_Complete_Open());
+    EXPECT_EQ(stn->Done_Button()->tag(), -1);
+
+    stn->Enable_Done_Btn();
+    advance(0.45);  // mid-pulse: the pulse must not keep it from a press
+    ASSERT_GT(stn->Done_Button()->number_of_running_actions(), 0);
+    tap(centre(stn->Done_Button()));
+    EXPECT_EQ(stn->Done_Button()->tag(), 0);
+    int taps = played("Tap_Button.mp3");
+    tap(done);
+    EXPECT_EQ(played("Tap_Button.mp3"), taps);
+    advance(1.2);
+    EXPECT_TRUE(stn->Level_Complete_Open());
+    EXPECT_TRUE(PopupOpen);
+    EXPECT_FALSE(stn->Done_Button()->visible());
+    EXPECT_EQ(played("PanelIn.mp3"), 1);
+}
+
+TEST_F(Level_Complete, BoxAdSwitchDecidesWhichAdThePopupShows) {
+    Test_Activity* a = start_activity(3);
+    ASSERT_TRUE(a);
+    host.calls.clear();
+    complete(a);
+    // "false": the icon ad sits inside the popup.
+    EXPECT_EQ(host.count("icon 320 813 105 120"), 1);
+    EXPECT_EQ(host.count("rect 5"), 0);
+
+    host.box_ads = "true";
+    a = start_activity(4);
+    ASSERT_TRUE(a);
+    host.calls.clear();
+    complete(a);
+    EXPECT_EQ(host.count("rect 5"), 1);
+    EXPECT_EQ(host.count("icon 320 813 105 120"), 0);
+}
+
+// Closing the exit popup over the level-complete popup must leave the
+// scene still and the popup's buttons working.
+TEST_F(Level_Complete, ExitPopupOverTheLevelCompletePopupKeepsItOpen) {
+    Test_Activity* a = start_activity(3);
+    ASSERT_TRUE(a);
+    Setting_Panel* stn = complete(a);
+    back();
+    advance(1);
+    ASSERT_TRUE(stn->Exit_Open());
+    tap(stn->No_Item());
+    advance(1);
+    EXPECT_FALSE(stn->Exit_Open());
+    EXPECT_TRUE(PopupOpen);
+    tap(stn->LC_Replay_Button());
+    EXPECT_TRUE(wait_for("Test_Activity", 2));
+    EXPECT_EQ(g_made_levels.size(), 2u);
+}
+
+}  // namespace

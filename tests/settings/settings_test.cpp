@@ -1,0 +1,252 @@
+#include "platform/services/settings.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <zlib.h>
+
+#include <cstdio>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/services/log.h"
+
+namespace fs = std::filesystem;
+using vl::Settings;
+
+namespace {
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// A file body with a correct end line, checksummed independently (zlib).
+std::string with_crc(const std::string& body, int entries) {
+    char end[64];
+    std::snprintf(end, sizeof end, "end %d %08lx\n", entries,
+                  crc32(0L, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size())));
+    return body + end;
+}
+
+void write_file(const std::string& path, const std::string& data) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << data;
+}
+
+class SettingsStore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/velorin_settings_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        Settings::set_folder(dir);
+        vl::set_log_quiet(true);
+        vl::set_log_sink([this](const std::string& l) { log.push_back(l); });
+    }
+    void TearDown() override {
+        vl::set_log_sink(nullptr);
+        vl::set_log_quiet(false);
+        Settings::set_folder("");
+        fs::remove_all(dir);
+    }
+    // Forgets what is in memory, as a new process would.
+    Settings& fresh() {
+        Settings::set_folder(dir);
+        return Settings::instance();
+    }
+    bool logged(const std::string& text) const {
+        for (auto& l : log)
+            if (l.find(text) != std::string::npos) return true;
+        return false;
+    }
+    std::string dir;
+    std::vector<std::string> log;
+};
+
+TEST_F(SettingsStore, ValuesSurviveAFlushAndAReload) {
+    Settings& s = Settings::instance();
+    EXPECT_TRUE(s.set_bool("SoundOn", true));
+    EXPECT_TRUE(s.set_bool("MusicOn", false));
+    EXPECT_TRUE(s.set_int("Count", -42));
+    EXPECT_TRUE(s.set_string("Odd", "a=b %41 100%\nnext\r\n end "));
+    EXPECT_TRUE(s.set_string("Empty", ""));
+    ASSERT_TRUE(s.flush());
+    EXPECT_FALSE(fs::exists(s.temp_path()));
+
+    Settings& r = fresh();
+    EXPECT_TRUE(r.get_bool("SoundOn"));
+    EXPECT_FALSE(r.get_bool("MusicOn", true));
+    EXPECT_TRUE(r.has("MusicOn"));
+    EXPECT_EQ(r.get_int("Count"), -42);
+    EXPECT_EQ(r.get_string("Odd"), "a=b %41 100%\nnext\r\n end ");
+    EXPECT_EQ(r.get_string("Empty", "x"), "");
+    EXPECT_TRUE(log.empty()) << log.front();
+
+    r.remove("Count");
+    ASSERT_TRUE(r.flush());
+    EXPECT_FALSE(fresh().has("Count"));
+    EXPECT_TRUE(fresh().get_bool("SoundOn"));
+}
+
+TEST_F(SettingsStore, MissingKeysAndOtherTypesGiveTheFallback) {
+    Settings& s = Settings::instance();
+    EXPECT_FALSE(s.get_bool("First_Time"));
+    EXPECT_FALSE(s.has("First_Time"));
+    s.set_int("Number", 1);
+    EXPECT_FALSE(s.get_bool("Number"));
+    EXPECT_EQ(s.get_string("Number", "none"), "none");
+    EXPECT_EQ(s.get_int("Missing", 7), 7);
+    // Nothing is written until asked to.
+    EXPECT_FALSE(fs::exists(s.file_path()));
+}
+
+TEST_F(SettingsStore, MalformedKeysAreRefused) {
+    Settings& s = Settings::instance();
+    for (const char* bad : {"", "a=b", "line\nbreak", "per%cent", " lead", "trail "}) {
+        EXPECT_FALSE(s.set_bool(bad, true)) << '"' << bad << '"';
+        EXPECT_FALSE(s.has(bad));
+    }
+    EXPECT_TRUE(logged("malformed key"));
+}
+
+TEST_F(SettingsStore, ACorruptFileReadsAsEmptyAndIsLogged) {
+    Settings& s = Settings::instance();
+    s.set_bool("First_Time", true);
+    s.set_bool("SoundOn", true);
+    s.set_string("Name", "Ada");
+    ASSERT_TRUE(s.flush());
+    const std::string path = s.file_path();
+    const std::string good = read_file(path);
+    ASSERT_EQ(good.rfind("velorin-settings 1\n", 0), 0u);
+
+    auto replace = [&](const std::string& from, const std::string& to) {
+        std::string d = good;
+        d.replace(d.find(from), from.size(), to);
+        return d;
+    };
+    struct Case {
+        const char* what;
+        std::string data;
+    } cases[] = {
+        {"empty", ""},
+        {"cut in the end line", good.substr(0, good.size() - 5)},
+        {"cut before the end line", good.substr(0, good.find("end "))},
+        {"last newline gone", good.substr(0, good.size() - 1)},
+        {"value flipped", replace("SoundOn=1", "SoundOn=0")},
+        {"key renamed", replace("Name=Ada", "Nome=Ada")},
+        {"header changed", replace("velorin-settings 1", "velorin-settings 2")},
+        {"line after the end", good + "b Extra=1\n"},
+        {"entry count wrong", replace("end 3 ", "end 4 ")},
+        {"binary junk", std::string("\x00\xff\x13\n", 4)},
+        // Checksum right, content wrong: strict parsing still refuses it.
+        {"bad boolean", with_crc("velorin-settings 1\nb SoundOn=2\n", 1)},
+        {"bad escape", with_crc("velorin-settings 1\ns Name=100%\n", 1)},
+        {"repeated key", with_crc("velorin-settings 1\nb SoundOn=1\nb SoundOn=1\n", 2)},
+        {"unknown type", with_crc("velorin-settings 1\nf SoundOn=1\n", 1)},
+    };
+    // The control case: the same helper makes a file that does load.
+    write_file(path, with_crc("velorin-settings 1\nb SoundOn=1\n", 1));
+    ASSERT_TRUE(fresh().get_bool("SoundOn"));
+
+    for (const Case& c : cases) {
+        write_file(path, c.data);
+        log.clear();
+        Settings& r = fresh();
+        EXPECT_FALSE(r.has("First_Time")) << c.what;
+        EXPECT_FALSE(r.get_bool("SoundOn")) << c.what;
+        EXPECT_EQ(r.get_string("Name"), "") << c.what;
+        EXPECT_TRUE(logged("starting with no settings")) << c.what;
+    }
+
+    // The next flush writes a sound file again.
+    Settings& r = fresh();
+    r.set_bool("SoundOn", true);
+    ASSERT_TRUE(r.flush());
+    EXPECT_TRUE(fresh().get_bool("SoundOn"));
+}
+
+TEST_F(SettingsStore, AnInterruptedWriteLeavesTheOldFile) {
+    Settings& s = Settings::instance();
+    s.set_bool("SoundOn", true);
+    s.set_bool("MusicOn", true);
+    ASSERT_TRUE(s.flush());
+    const std::string before = read_file(s.file_path());
+
+    s.set_bool("MusicOn", false);
+    s.set_bool("Replace_Time", true);
+    ASSERT_TRUE(s.write_temp_and_stop_for_test());
+    EXPECT_TRUE(fs::exists(s.temp_path()));
+    EXPECT_EQ(read_file(s.file_path()), before);
+
+    // The next process sees the old values, untouched by the stray temp file.
+    Settings& r = fresh();
+    EXPECT_TRUE(r.get_bool("MusicOn"));
+    EXPECT_FALSE(r.has("Replace_Time"));
+    EXPECT_TRUE(log.empty());
+
+    // ...and its own flush replaces both.
+    r.set_bool("MusicOn", false);
+    ASSERT_TRUE(r.flush());
+    EXPECT_FALSE(fs::exists(r.temp_path()));
+    EXPECT_FALSE(fresh().get_bool("MusicOn", true));
+}
+
+TEST_F(SettingsStore, FlushReportsFailureAndKeepsTheValues) {
+    write_file(dir + "/not_a_folder", "x");
+    Settings::set_folder(dir + "/not_a_folder/velorin");
+    Settings& s = Settings::instance();
+    s.set_bool("SoundOn", true);
+    EXPECT_FALSE(s.flush());
+    EXPECT_TRUE(logged("cannot create the folder"));
+    EXPECT_TRUE(s.get_bool("SoundOn"));
+}
+
+TEST_F(SettingsStore, TheFolderComesFromFlagThenEnvironment) {
+    const std::string home = dir + "/home";
+    const char* old_home = getenv("HOME");
+    const std::string saved_home = old_home ? old_home : "";
+    struct Case {
+        const char* what;
+        const char* data_dir;  // VELORIN_DATA_DIR, nullptr unset
+        const char* xdg;       // XDG_DATA_HOME, nullptr unset
+        bool explicit_folder;
+        std::string expected;
+    } cases[] = {
+        {"VELORIN_DATA_DIR", "/d/nested/deeper", "/x", false, "/d/nested/deeper"},
+        {"XDG_DATA_HOME", nullptr, "/x", false, "/x/velorin"},
+        {"relative XDG_DATA_HOME is ignored", nullptr, "rel", false, "/home/.local/share/velorin"},
+        {"HOME", nullptr, nullptr, false, "/home/.local/share/velorin"},
+        {"explicit folder wins", "/d", "/x", true, "/flag"},
+    };
+    auto set_env = [](const char* name, const char* v, const std::string& base) {
+        if (!v) unsetenv(name);
+        else setenv(name, v[0] == '/' ? (base + v).c_str() : v, 1);
+    };
+    for (const Case& c : cases) {
+        set_env("VELORIN_DATA_DIR", c.data_dir, dir);
+        set_env("XDG_DATA_HOME", c.xdg, dir);
+        setenv("HOME", home.c_str(), 1);
+        Settings::set_folder(c.explicit_folder ? dir + "/flag" : "");
+        EXPECT_EQ(Settings::instance().folder(), dir + c.expected) << c.what;
+    }
+
+    // The folder is created on the first flush.
+    setenv("VELORIN_DATA_DIR", (dir + "/d/nested/deeper").c_str(), 1);
+    Settings::set_folder("");
+    Settings::instance().set_bool("First_Time", true);
+    ASSERT_TRUE(Settings::instance().flush());
+    EXPECT_TRUE(fs::exists(dir + "/d/nested/deeper/settings.txt"));
+    unsetenv("VELORIN_DATA_DIR");
+    unsetenv("XDG_DATA_HOME");
+    if (old_home) setenv("HOME", saved_home.c_str(), 1);
+}
+
+}  // namespace
