@@ -1,0 +1,184 @@
+#include "tests/play/play_helper.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/runtime/director.h"
+#include "platform/runtime/scene_dump.h"
+#include "platform/runtime/transition.h"
+#include "platform/scene/button.h"
+#include "platform/scene/scene.h"
+#include "platform/services/random.h"
+#include "platform/services/settings.h"
+#include "platform/services/url_opener.h"
+#include "shell/AppDelegate.h"
+#include "shell/BridgeClass.h"
+
+using namespace vl;
+
+namespace play {
+
+namespace {
+std::string make_temp_dir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "velorin-play-XXXXXX").string();
+    char* made = mkdtemp(tmpl.data());
+    return made ? std::string(made) : std::string();
+}
+
+void collect(Node* n, const std::string& picture, std::vector<Node*>& out) {
+    if (!n) return;
+    if (n->picture() == picture) out.push_back(n);
+    for (Node* c : n->children()) collect(c, picture, out);
+}
+}  // namespace
+
+namespace {
+int g_boots = 0;
+}
+
+int Game::boots_in_process() { return g_boots; }
+
+Game::Game(Boot boot) : dir_(make_temp_dir()) {
+    ++g_boots;
+    auto& d = Director::instance();
+    d.reset();
+    Settings::set_folder(dir_);
+    set_url_opener_dry_run(true);
+    random_seed(boot.seed);
+    host_ = std::make_unique<DesktopHost>(boot.host);
+    set_host_channel(host_.get());
+    set_ad_sdk(host_.get());
+    d.set_window_size(boot.window);
+    driver_.set_frame_hook([this] { host_->update(float(HeadlessDriver::kFrame)); });
+    // As on the phone, a full-screen ad takes the tap that lands on it.
+    d.set_touch_filter([this](TouchPhase, int, Vec2) { return host_->tap(); });
+    AppDelegate().applicationDidFinishLaunching();
+}
+
+Game::~Game() {
+    Director::instance().reset();
+    Director::instance().set_touch_filter(nullptr);
+    set_host_channel(nullptr);
+    set_ad_sdk(nullptr);
+    host_.reset();
+    Settings::set_folder("");
+    std::error_code ec;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+}
+
+bool Game::wait_until(const std::function<bool()>& pred, double timeout_s) {
+    int frames = int(std::lround(timeout_s / HeadlessDriver::kFrame));
+    for (int i = 0; i < frames; ++i) {
+        driver_.frames(1);
+        if (pred()) return true;
+        if (Director::instance().ended()) return false;
+    }
+    return pred();
+}
+
+bool Game::settled(const std::string& name) const {
+    auto& d = Director::instance();
+    return running_scene_name() == name && !d.in_transition() && d.events().enabled();
+}
+
+bool Game::wait_for_scene(const std::string& name, double timeout_s) {
+    return wait_until([&] { return settled(name); }, timeout_s);
+}
+
+void Game::press(Vec2 p) {
+    driver_.down(p);
+    driver_.frames(1);
+}
+
+void Game::glide(Vec2 from, Vec2 to, double seconds) {
+    int n = std::max(1, int(std::lround(seconds / HeadlessDriver::kFrame)));
+    for (int i = 1; i <= n; ++i) {
+        driver_.move(from + (to - from) * (float(i) / float(n)));
+        driver_.frames(1);
+    }
+}
+
+void Game::release(Vec2 p) {
+    driver_.up(p);
+    driver_.frames(1);
+}
+
+bool Game::open_level_map() {
+    if (!wait_for_scene("MainScreen", 15)) return false;
+    // The play button pops in, then pulses between 0.7 and 0.8.
+    Node* playb = nullptr;
+    if (!wait_until(
+            [&] {
+                playb = find_shown("MS_Play.png");
+                return playb && playb->scale_x() >= 0.69f;
+            },
+            10))
+        return false;
+    driver_.tap(centre(playb));
+    return wait_for_scene("LevelScreen", 10);
+}
+
+bool Game::tap_level(int level) {
+    std::string thumb = "LS_Thumb_" + std::to_string(level) + ".png";
+    Node* b = nullptr;
+    // Input comes back once every button has popped in.
+    if (!wait_until(
+            [&] {
+                b = find_shown(thumb);
+                // The map switches its buttons on once they have all popped in.
+                auto* button = dynamic_cast<Button*>(b);
+                return b && (!button || button->enabled()) && input_on() && !Director::instance().in_transition() &&
+                       on_screen(centre(b));
+            },
+            15))
+        return false;
+    driver_.tap(centre(b));
+    return true;
+}
+
+Node* shown_scene() {
+    Scene* s = Director::instance().running_scene();
+    if (s && s->is_transition()) return static_cast<Transition*>(s)->incoming();
+    return s;
+}
+
+std::vector<Node*> find_pictures(const std::string& picture) {
+    std::vector<Node*> out;
+    collect(shown_scene(), picture, out);
+    return out;
+}
+
+bool drawn(const Node* n) {
+    if (!n || n->opacity() == 0) return false;
+    for (const Node* p = n; p; p = p->parent())
+        if (!p->visible() || p->scale_x() == 0 || p->scale_y() == 0) return false;
+    Rect b = n->world_bounding_box();
+    return b.size.width > 0.5f && b.size.height > 0.5f;
+}
+
+Node* find_shown(const std::string& picture) {
+    for (Node* n : find_pictures(picture))
+        if (drawn(n)) return n;
+    return nullptr;
+}
+
+Vec2 centre(const Node* n) {
+    Rect b = n->world_bounding_box();
+    return {b.mid_x(), b.mid_y()};
+}
+
+bool on_screen(Vec2 p) { return p.x >= 0 && p.x <= 640 && p.y >= 0 && p.y <= 1136; }
+
+bool busy(const Node* n) {
+    if (!n) return false;
+    if (n->number_of_running_actions() > 0) return true;
+    for (const Node* c : n->children())
+        if (busy(c)) return true;
+    return false;
+}
+
+bool input_on() { return Director::instance().events().enabled(); }
+
+}  // namespace play
