@@ -624,13 +624,37 @@ SHAPE(bg) {
         cairo_rectangle(cr, 0, p.Y(640), W, 640);
         cairo_fill(cr);
         ground(cr, W, 0, p.Y(860), hex("#2c3e50"));
-        for (int k = 0; k < 6; ++k) { rrect(cr, 40 + k * 95, p.Y(1080), 70, 120, 10); fill_line(cr, hex("#566573"), 3); }
+        for (int k = 0; k < 6; ++k) {  // overhead panels, each with a row of little switches and a lamp
+            rrect(cr, 40 + k * 95, p.Y(1080), 70, 120, 10);
+            fill_line(cr, hex("#566573"), 3);
+            for (int j = 0; j < 3; ++j) { rrect(cr, 50 + k * 95 + j * 18, p.Y(1040), 12, 26, 4); fill_line(cr, hex("#d5d8dc"), 0); }
+            circle(cr, 75 + k * 95, p.Y(1000), 8);
+            fill_line(cr, k % 2 ? hex("#2ecc71") : hex("#f4d03f"), 0);
+        }
         cairo_move_to(cr, 300, p.Y(860)); cairo_line_to(cr, 340, p.Y(860)); cairo_line_to(cr, 330, p.Y(640)); cairo_line_to(cr, 310, p.Y(640)); cairo_close_path(cr);
         fill_line(cr, hex("#2c3e50"), 0);
         cairo_move_to(cr, 0, p.Y(860)); cairo_line_to(cr, 40, p.Y(860)); cairo_line_to(cr, 0, p.Y(640)); cairo_close_path(cr);
         cairo_move_to(cr, W, p.Y(860)); cairo_line_to(cr, W - 40, p.Y(860)); cairo_line_to(cr, W, p.Y(640)); cairo_close_path(cr);
         set(cr, hex("#2c3e50")); cairo_fill(cr);
-        for (int k = 0; k < 12; ++k) { circle(cr, 60 + (k % 6) * 105, p.Y(k < 6 ? 380 : 150), 22); fill_line(cr, hex("#17202a"), 3, hex("#85c1e9")); }
+        for (int k = 0; k < 12; ++k) {  // round dials with ticks and a needle
+            double gx = 60 + (k % 6) * 105, gy = p.Y(k < 6 ? 380 : 150);
+            circle(cr, gx, gy, 24);
+            fill_line(cr, hex("#fdfefe"), 4, hex("#85c1e9"));
+            set(cr, kInk);
+            cairo_set_line_width(cr, 2);
+            for (int t = 0; t < 8; ++t) {
+                double a = M_PI * (0.75 + 1.5 * t / 7);
+                cairo_move_to(cr, gx + 17 * cos(a), gy + 17 * sin(a));
+                cairo_line_to(cr, gx + 21 * cos(a), gy + 21 * sin(a));
+            }
+            cairo_stroke(cr);
+            double a = M_PI * (0.9 + 0.17 * k);
+            cairo_move_to(cr, gx, gy);
+            cairo_line_to(cr, gx + 16 * cos(a), gy + 16 * sin(a));
+            set(cr, hex("#e74c3c"));
+            cairo_set_line_width(cr, 3);
+            cairo_stroke(cr);
+        }
     } else if (sc == "runway") {  // sky above, runway below; each frame moves the centre line
         sky(cr, W, 0, p.Y(1300), hex("#1f77d0"), hex("#bfe3ff"));
         for (int k = 0; k < 6; ++k) cloud_at(cr, urand(rng, 0, W), urand(rng, 60, 600), urand(rng, 60, 140));
@@ -653,6 +677,21 @@ SHAPE(bg) {
             rrect(cr, 4, y, 22, 70, 10); fill_line(cr, hex("#85c1e9"), 3, hex("#566573"));
             rrect(cr, W - 26, y, 22, 70, 10); fill_line(cr, hex("#85c1e9"), 3, hex("#566573"));
         }
+        // the front wall above the first row: luggage bins either side, an exit sign over the aisle
+        vgrad(cr, 0, 190, hex("#aeb6bf"), hex("#d5d8dc"));
+        cairo_rectangle(cr, 0, 0, W, 190);
+        cairo_fill(cr);
+        for (int s = 0; s < 2; ++s) {
+            rrect(cr, s ? W / 2 + 80 : 30, 40, W / 2 - 110, 110, 18);
+            fill_line(cr, hex("#ecf0f1"), 4, hex("#85929e"));
+            rrect(cr, (s ? W / 2 + 80 : 30) + (W / 2 - 110) / 2 - 30, 120, 60, 12, 6);
+            set(cr, hex("#85929e")); cairo_fill(cr);
+        }
+        rrect(cr, W / 2 - 55, 60, 110, 50, 10);
+        fill_line(cr, hex("#27ae60"), 3, hex("#1e8449"));
+        text(cr, "EXIT", W / 2, 85, 30, kWhite, {0, 0, 0, 0});
+        cairo_rectangle(cr, 0, 186, W, 8);
+        set(cr, hex("#85929e")); cairo_fill(cr);
     } else if (sc == "kitchen") {
         ground(cr, W, 0, H, hex("#fdebd0"));
         set(cr, hex("#f5cba7"));
@@ -706,7 +745,16 @@ SHAPE(bg) {
         }
         for (int k = 0; k < 5; ++k) {
             double x = urand(rng, 0, W), y = urand(rng, 0, H);
-            for (int d = -1; d <= 1; ++d) { blob(cr, x, y + d * H, 60, 40, rng); set(cr, hex("#58d68d")); cairo_fill(cr); }
+            const std::mt19937 form = rng;  // every copy the same shape, or the tiles do not meet
+            rng.discard(64);
+            for (int d = -1; d <= 1; ++d) {  // little islands in the sea below: sand, then grass
+                auto g = form;
+                blob(cr, x, y + d * H, 74, 52, g);
+                set(cr, hex("#f7dc6f")); cairo_fill(cr);
+                g = form;
+                blob(cr, x, y + d * H, 60, 40, g);
+                set(cr, hex("#58d68d")); cairo_fill(cr);
+            }
         }
     } else {
         set(cr, p.c);
@@ -2083,7 +2131,28 @@ SHAPE(knob) {
 SHAPE(item) {  // generic labelled object
     std::string icon = p.s("icon");
     cairo_t* cr = p.cr;
-    if (icon == "door") {
+    if (icon == "holder") {  // a little basket; the cloth lies over its right rim
+        const RGBA wick = hex("#d4a373"), dark = hex("#8d5524");
+        cairo_arc(cr, p.W / 2, p.H * 0.42, p.W * 0.32, M_PI, 2 * M_PI);  // handle
+        set(cr, dark);
+        cairo_set_line_width(cr, p.W * 0.06);
+        cairo_stroke(cr);
+        cairo_move_to(cr, p.W * 0.05, p.H * 0.42); cairo_line_to(cr, p.W * 0.95, p.H * 0.42);
+        cairo_line_to(cr, p.W * 0.84, p.H * 0.94); cairo_line_to(cr, p.W * 0.16, p.H * 0.94); cairo_close_path(cr);
+        fill_line(cr, wick, 4, dark);
+        cairo_save(cr);
+        cairo_move_to(cr, p.W * 0.05, p.H * 0.42); cairo_line_to(cr, p.W * 0.95, p.H * 0.42);
+        cairo_line_to(cr, p.W * 0.84, p.H * 0.94); cairo_line_to(cr, p.W * 0.16, p.H * 0.94); cairo_close_path(cr);
+        cairo_clip(cr);
+        set(cr, alpha(dark, 0.55));
+        cairo_set_line_width(cr, 3);
+        for (double y = p.H * 0.52; y < p.H * 0.94; y += p.H * 0.1) { cairo_move_to(cr, 0, y); cairo_line_to(cr, p.W, y); }
+        for (double x = p.W * 0.12; x < p.W; x += p.W * 0.11) { cairo_move_to(cr, x, p.H * 0.42); cairo_line_to(cr, p.W / 2 + (x - p.W / 2) * 0.8, p.H); }
+        cairo_stroke(cr);
+        cairo_restore(cr);
+        rrect(cr, p.W * 0.02, p.H * 0.38, p.W * 0.96, p.H * 0.09, p.H * 0.04);  // rim
+        fill_line(cr, lighter(wick, 0.2), 3, dark);
+    } else if (icon == "door") {
         rrect(cr, 6, 6, p.W - 12, p.H - 12, 26);
         fill_line(cr, p.c, 5, hex("#566573"));
         circle(cr, p.W / 2, p.H * 0.3, p.W * 0.2);
@@ -2199,10 +2268,16 @@ void food_icon(cairo_t* cr, const std::string& type, double cx, double cy, doubl
         fill_line(cr, hex("#f1948a"), lw, hex("#a04000"));
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     } else if (type == "croissant") {
-        cairo_arc(cr, 0, s * 0.3, s * 0.45, M_PI * 1.1, M_PI * 1.9);
-        cairo_arc_negative(cr, 0, s * 0.3, s * 0.2, M_PI * 1.9, M_PI * 1.1);
-        cairo_close_path(cr);
-        fill_line(cr, hex("#f0b27a"), lw * 1.5, hex("#a04000"));
+        // rolled segments along a bow, fattest in the middle, drawn from the tips in
+        for (int k : {-2, 2, -1, 1, 0}) {
+            double a = -M_PI / 2 + k * 0.62, R = s * 0.34;
+            cairo_save(cr);
+            cairo_translate(cr, R * cos(a), s * 0.28 + R * sin(a) * 0.8);
+            cairo_rotate(cr, a + M_PI / 2);
+            ellipse(cr, 0, 0, s * (0.12 - 0.02 * std::abs(k)), s * (0.17 - 0.03 * std::abs(k)));
+            cairo_restore(cr);
+            fill_line(cr, k == 0 ? hex("#f0b27a") : hex("#e59866"), lw, hex("#a04000"));
+        }
     } else if (type == "pizza") {
         cairo_move_to(cr, -s * 0.4, -s * 0.3); cairo_line_to(cr, s * 0.4, -s * 0.3); cairo_line_to(cr, 0, s * 0.45); cairo_close_path(cr);
         fill_line(cr, hex("#f7dc6f"), lw, hex("#ca6f1e"));
@@ -2258,11 +2333,54 @@ SHAPE(drinkmachine) {
     cairo_fill(cr);
     rrect(cr, sp.gx - 25, bayTop - 10, 50, 40, 8);
     fill_line(cr, hex("#aab7b8"), 3);
+    // drip grate under the glass
+    rrect(cr, sp.gx - 110, bayBot - 34, 220, 24, 8);
+    fill_line(cr, hex("#aab7b8"), 3, hex("#566573"));
+    set(cr, hex("#566573"));
+    for (double x = sp.gx - 95; x < sp.gx + 95; x += 22) { cairo_rectangle(cr, x, bayBot - 28, 10, 12); }
+    cairo_fill(cr);
+    // what the machine holds, in a window of its own
+    auto tank = [&](double x, double y, double w, double h, RGBA fill, double level) {
+        rrect(cr, x, y, w, h, 24);
+        fill_line(cr, hex("#eaf2f8"), 5, darker(c, 0.5));
+        cairo_save(cr);
+        rrect(cr, x, y, w, h, 24);
+        cairo_clip(cr);
+        cairo_rectangle(cr, x, y + h * (1 - level), w, h * level);
+        set(cr, fill);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        rrect(cr, x + 14, y + 14, 16, h - 28, 8);
+        set(cr, alpha(kWhite, 0.6));
+        cairo_fill(cr);
+    };
+    auto rng = rng_for(p.e);
+    if (kind == "drink") {
+        tank(50, 110, 280, 300, hex("#e67e22"), 0.7);
+        set(cr, alpha(kWhite, 0.7));
+        for (int k = 0; k < 9; ++k) { circle(cr, urand(rng, 80, 310), urand(rng, 220, 390), urand(rng, 6, 14)); cairo_fill(cr); }
+        rrect(cr, 50, 430, 280, 18, 9);  // the tank's pipe down to the nozzle
+        set(cr, hex("#aab7b8")); cairo_fill(cr);
+    } else if (kind == "icecream") {
+        tank(60, 110, 300, 210, hex("#f8c8dc"), 0.65);
+        for (int k = 0; k < 3; ++k) {  // swirls of ice cream in the tub
+            ellipse(cr, 130 + k * 80, 250 - (k % 2) * 16, 46, 24);
+            fill_line(cr, k == 1 ? hex("#fdebd0") : hex("#f5b7b1"), 3, hex("#c0392b"));
+        }
+    } else {
+        tank(300, 130, 200, 100, hex("#6f4e37"), 0.5);
+        for (int k = 0; k < 5; ++k) {  // beans
+            double x = 330 + k * 36, y = 200 + (k % 2) * 10;
+            ellipse(cr, x, y, 12, 8); fill_line(cr, hex("#3e2723"), 0);
+        }
+    }
     // switch plate behind the switch child
     circle(cr, sp.sx, p.Y(sp.sy), 62);
     fill_line(cr, lighter(c, 0.5), 4, darker(c, 0.5));
     std::string title = kind == "icecream" ? "ICE CREAM" : kind == "coffee" ? "COFFEE" : "COLD DRINKS";
-    text(cr, title, W / 2, 60, std::min(50.0, W / 9), kWhite, darker(c, 0.5));
+    // the coffee machine's switch and lamp sit along its top edge, and its left part is off screen
+    double tx = kind == "coffee" ? 400 : W / 2, ty = kind == "coffee" ? 272 : 60;
+    text(cr, title, tx, ty, kind == "coffee" ? 40 : std::min(50.0, W / 9), kWhite, darker(c, 0.5));
 }
 
 SHAPE(cup) {  // machine glass parts and the glasses the child carries
@@ -2499,7 +2617,8 @@ void clothes_draw(cairo_t* cr, const std::string& type, int n, int layer, double
         rrect(cr, W * 0.08, H * 0.66, W * 0.84, H * 0.16, H * 0.08);
         fill_line(cr, darker(c, 0.7), 4);
         star(cr, W / 2, H * 0.5, W * 0.08, W * 0.035, 5);
-        fill_line(cr, hex("#f1c40f"), 2);
+        bool yellow = c.r > 0.8 && c.g > 0.6 && c.b < 0.4;  // a gold badge would vanish on a yellow cap
+        fill_line(cr, yellow ? kWhite : hex("#f1c40f"), 2, yellow ? hex("#b7950b") : RGBA{-1, 0, 0, 0});
     }
 }
 
@@ -2560,20 +2679,69 @@ SHAPE(face) {
 void makeup_draw(cairo_t* cr, const std::string& type, int n, double W, double H) {
     RGBA c = palette(n * 5 + (type == "lips" ? 0 : type == "hair" ? 3 : 7));
     if (type == "hair") {
+        // Drawn over the face, so the face below the hairline is cut out again.
+        // The face (rx 300, ry 330) sits at (0.54 W, 0.38 H) of this picture.
         RGBA hc = std::vector<RGBA>{hex("#5b2c0f"), hex("#f4d03f"), hex("#1c2833"), hex("#c0392b"), hex("#8e44ad")}[(n - 1) % 5];
-        double fx = W * 0.54, fy = H * 0.38;  // face centre in the hair picture
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-        ellipse(cr, fx, fy - H * 0.04, W * 0.47, H * 0.38);
-        ellipse(cr, fx, fy + H * 0.07, W * 0.36, H * 0.31);
+        const double sx = W / 760, sy = H / 1000;
+        const double fx = W * 0.54, fy = H * 0.38, frx = 300 * sx, fry = 330 * sy;
+        const int style = (n - 1) % 5;
+        cairo_push_group(cr);
+        auto cap = [&](double rx, double ry, double dy) { ellipse(cr, fx, fy + dy * sy, rx * sx, ry * sy); };
+        cairo_save(cr);
+        cairo_rectangle(cr, 0, 0, W, fy + 110 * sy);  // no ring of hair under the chin
+        cairo_clip(cr);
+        cap(345, 372, -4);  // the top of the head
         fill_line(cr, hc, 5);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-        if (n % 2) { rrect(cr, fx - W * 0.47, fy, W * 0.16, H * 0.55, W * 0.08); rrect(cr, fx + W * 0.31, fy, W * 0.16, H * 0.55, W * 0.08); fill_line(cr, hc, 5); }
+        cairo_restore(cr);
+        auto lock = [&](double x0, double w, double len) {
+            for (int s = -1; s <= 1; s += 2) rrect(cr, fx + s * x0 * sx - (s < 0 ? w * sx : 0), fy - 40 * sy, w * sx, len * sy, w * sx * 0.5);
+            fill_line(cr, hc, 5);
+        };
+        if (style == 0) lock(255, 92, 520);        // long, past the shoulders
+        else if (style == 1) lock(270, 76, 300);   // bob to the chin
+        else if (style == 3) {                     // two buns up top
+            for (int s = -1; s <= 1; s += 2) { circle(cr, fx + s * 285 * sx, fy - 265 * sy, 62 * sx); fill_line(cr, hc, 5); }
+        } else if (style == 4) lock(262, 84, 600);  // very long
+        // hairline: a fringe over the forehead, its shape per style
+        const double top = fy - fry;
+        auto hairline = [&]() {
+            double l = fx - 340 * sx, r = fx + 340 * sx, side = fy - 60 * sy;
+            cairo_move_to(cr, l, side);
+            if (style == 4) {  // straight fringe
+                cairo_line_to(cr, fx - 260 * sx, top + 150 * sy);
+                cairo_line_to(cr, fx + 260 * sx, top + 150 * sy);
+            } else if (style == 1 || style == 3) {  // side-swept
+                cairo_curve_to(cr, fx - 200 * sx, top + 40 * sy, fx - 60 * sx, top + 70 * sy, fx + 40 * sx, top + 150 * sy);
+                cairo_curve_to(cr, fx + 120 * sx, top + 110 * sy, fx + 240 * sx, top + 90 * sy, r, side);
+            } else {  // parted in the middle
+                cairo_curve_to(cr, fx - 200 * sx, top + 170 * sy, fx - 60 * sx, top + 130 * sy, fx, top + 60 * sy);
+                cairo_curve_to(cr, fx + 60 * sx, top + 130 * sy, fx + 200 * sx, top + 170 * sy, r, side);
+            }
+            cairo_line_to(cr, r, side);
+        };
+        cairo_save(cr);
+        ellipse(cr, fx, fy, frx, fry);
+        cairo_clip(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        hairline();
+        cairo_line_to(cr, fx + 340 * sx, H);
+        cairo_line_to(cr, fx - 340 * sx, H);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        hairline();
+        set(cr, darker(hc, 0.6));
+        cairo_set_line_width(cr, 5);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+        cairo_pop_group_to_source(cr);
+        cairo_paint(cr);
     } else if (type == "eyeball") {
         for (int s = -1; s <= 1; s += 2) { circle(cr, W / 2 + s * 92, H / 2, 30); fill_line(cr, c, 0); circle(cr, W / 2 + s * 92, H / 2, 13); set(cr, kBlack); cairo_fill(cr); circle(cr, W / 2 + s * 92 + 8, H / 2 - 8, 6); set(cr, kWhite); cairo_fill(cr); }
     } else if (type == "eyeshadow") {
         for (int s = -1; s <= 1; s += 2) { ellipse(cr, W / 2 + s * 92, H * 0.5, 70, 30); set(cr, alpha(c, 0.6)); cairo_fill(cr); }
     } else if (type == "blush") {
-        for (int s = -1; s <= 1; s += 2) { ellipse(cr, W / 2 + s * 140, H / 2, 60, 34); set(cr, alpha(mix(c, hex("#ff7675"), 0.5), 0.55)); cairo_fill(cr); }
+        for (int s = -1; s <= 1; s += 2) { ellipse(cr, W / 2 + s * 140, H / 2, 60, 34); set(cr, alpha(std::vector<RGBA>{hex("#ff7675"), hex("#fd79a8"), hex("#fab1a0"), hex("#e17055"), hex("#f78fb3")}[(n - 1) % 5], 0.55)); cairo_fill(cr); }
     } else if (type == "eyelash") {
         set(cr, kInk);
         cairo_set_line_width(cr, 7);
@@ -2596,7 +2764,7 @@ void makeup_draw(cairo_t* cr, const std::string& type, int n, double W, double H
         cairo_curve_to(cr, W * 0.55, H * 0.15, W * 0.7, H * 0.1, W * 0.92, H * 0.5);
         cairo_curve_to(cr, W * 0.7, H * 0.95, W * 0.3, H * 0.95, W * 0.08, H * 0.5);
         cairo_close_path(cr);
-        fill_line(cr, mix(c, hex("#e74c3c"), 0.5), 3);
+        fill_line(cr, std::vector<RGBA>{hex("#e74c3c"), hex("#ff6b9d"), hex("#c0392b"), hex("#ff7f50"), hex("#b0417a")}[(n - 1) % 5], 3);
     } else if (type == "earring") {  // at the ears, about 305 px either side of the face centre
         for (int s = -1; s <= 1; s += 2) {
             double cx = W / 2 + 3 + s * 305, cy = H * 0.3;
@@ -2661,29 +2829,65 @@ SHAPE(coin) {  // the spin frames squeeze the coin across
     if (sx > 0.5) text(p.cr, "$", p.W / 2, p.H / 2, p.H * 0.4 * sx, hex("#9a7d0a"), {0, 0, 0, 0});
 }
 
-SHAPE(heli) {  // seen from above, nose down (it flies towards the plane)
+SHAPE(heli) {  // seen from above, nose down; the rotor mast is at (W/2 + 10, H/2 - 25)
     cairo_t* cr = p.cr;
-    rrect(cr, p.W / 2 - 16, 6, 32, p.H * 0.5, 14);
+    const double sx = p.W / 240, sy = p.H / 200;
+    const double mx = p.W / 2 + 10 * sx, my = p.Y(p.H / 2 - 25 * sy);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int s = -1; s <= 1; s += 2) {  // landing skids
+        cairo_move_to(cr, mx + s * 58 * sx, my - 50 * sy);
+        cairo_line_to(cr, mx + s * 58 * sx, my + 62 * sy);
+        set(cr, hex("#566573"));
+        cairo_set_line_width(cr, 9 * sx);
+        cairo_stroke(cr);
+        cairo_move_to(cr, mx + s * 58 * sx, my - 25 * sy); cairo_line_to(cr, mx + s * 30 * sx, my - 25 * sy);
+        cairo_move_to(cr, mx + s * 58 * sx, my + 35 * sy); cairo_line_to(cr, mx + s * 30 * sx, my + 35 * sy);
+        cairo_set_line_width(cr, 6 * sx);
+        cairo_stroke(cr);
+    }
+    // tail boom up to the tail fin and the small tail rotor
+    cairo_move_to(cr, mx - 14 * sx, my - 30 * sy); cairo_line_to(cr, mx - 6 * sx, 14 * sy);
+    cairo_line_to(cr, mx + 6 * sx, 14 * sy); cairo_line_to(cr, mx + 14 * sx, my - 30 * sy); cairo_close_path(cr);
     fill_line(cr, hex("#c0392b"), 3);
-    ellipse(cr, p.W / 2, p.H * 0.62, p.W * 0.22, p.H * 0.3);
+    rrect(cr, mx - 34 * sx, 24 * sy, 68 * sx, 14 * sy, 6 * sx);
+    fill_line(cr, hex("#922b21"), 3);
+    ellipse(cr, mx + 16 * sx, 16 * sy, 6 * sx, 15 * sy);
+    fill_line(cr, alpha(hex("#2c3e50"), 0.8), 2);
+    // cabin with a white stripe and the cockpit bubble at the nose
+    ellipse(cr, mx, my + 8 * sy, 44 * sx, 66 * sy);
     fill_line(cr, hex("#e74c3c"), 4);
-    ellipse(cr, p.W / 2, p.H * 0.75, p.W * 0.14, p.H * 0.13);
-    fill_line(cr, hex("#85c1e9"), 3);
-    cairo_rectangle(cr, p.W / 2 - 40, 10, 80, 14);
-    fill_line(cr, hex("#922b21"), 2);
+    cairo_save(cr);
+    ellipse(cr, mx, my + 8 * sy, 44 * sx, 66 * sy);
+    cairo_clip(cr);
+    cairo_rectangle(cr, mx - 50 * sx, my - 18 * sy, 100 * sx, 12 * sy);
+    set(cr, kWhite);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    ellipse(cr, mx, my + 40 * sy, 32 * sx, 30 * sy);
+    fill_line(cr, hex("#85c1e9"), 3, hex("#1f618d"));
+    ellipse(cr, mx - 10 * sx, my + 32 * sy, 10 * sx, 7 * sy);
+    set(cr, alpha(kWhite, 0.8));
+    cairo_fill(cr);
+    circle(cr, mx, my, 9 * sx);  // mast under the rotor
+    fill_line(cr, hex("#7f8c8d"), 2);
 }
 
-SHAPE(rotor) {
+SHAPE(rotor) {  // spins about its anchor (0.65, 0.52): the hub sits there
     cairo_t* cr = p.cr;
+    const double hx = p.W * 0.65, hy = p.Y(p.H * 0.52);
+    const double r = std::min({hx, p.W - hx, hy, p.H - hy}) - 3;
     for (int k = 0; k < 2; ++k) {
         cairo_save(cr);
-        cairo_translate(cr, p.W / 2, p.H / 2);
+        cairo_translate(cr, hx, hy);
         cairo_rotate(cr, k * M_PI / 2 + 0.3);
-        rrect(cr, -p.W / 2 + 4, -9, p.W - 8, 18, 9);
+        rrect(cr, -r, -7, 2 * r, 14, 7);
         fill_line(cr, alpha(hex("#2c3e50"), 0.9), 2);
         cairo_restore(cr);
     }
-    circle(cr, p.W / 2, p.H / 2, 14);
+    circle(cr, hx, hy, r * 1.0);  // faint disc of the spinning blades
+    set(cr, alpha(kWhite, 0.12));
+    cairo_fill(cr);
+    circle(cr, hx, hy, 12);
     fill_line(cr, hex("#7f8c8d"), 2);
 }
 
