@@ -1,5 +1,6 @@
 #include "shell/Effects.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 

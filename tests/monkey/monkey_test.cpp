@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "activities/ground/Cargo_Loading.h"
+#include "activities/ground/Immegration_Department.h"
 #include "platform/runtime/director.h"
 #include "platform/runtime/scene_dump.h"
 #include "platform/runtime/transition.h"
@@ -158,11 +159,15 @@ private:
         auto& d = Director::instance();
         d.reset();
         if (CL_STN || CL_Hand) fail("cargo globals outlived their scene");
+        if (ID_STN || ID_Hand) fail("immigration globals outlived their scene");
         PopupOpen = false;
         Scene* s = nullptr;
         if (target_ == "MainScreen") s = MainScreen::createScene();
         else if (target_ == "LevelScreen") s = LevelScreen::createScene();
-        else {
+        else if (target_ == "Immegration_Department") {
+            Selected_Level = 4;
+            s = Immegration_Department::createScene();
+        } else {
             Selected_Level = 3;
             s = Cargo_Loading::createScene();
         }
@@ -246,6 +251,10 @@ TEST_P(Monkey_Run, TenMinutesOfRandomInput) {
             ASSERT_TRUE(g.tap_level(3));
             ASSERT_TRUE(g.wait_for_scene("Cargo_Loading", 15)) << running_scene_name();
         }
+        if (std::string(c.target) == "Immegration_Department") {
+            ASSERT_TRUE(g.tap_level(4));
+            ASSERT_TRUE(g.wait_for_scene("Immegration_Department", 15)) << running_scene_name();
+        }
     } else {
         ASSERT_TRUE(g.wait_for_scene("MainScreen", 15)) << running_scene_name();
     }
@@ -271,6 +280,7 @@ const Monkey_Case kCases[] = {
     {"MainScreen", 101},    {"MainScreen", 202},    {"MainScreen", 303},
     {"LevelScreen", 101},   {"LevelScreen", 202},   {"LevelScreen", 303},
     {"Cargo_Loading", 101}, {"Cargo_Loading", 202}, {"Cargo_Loading", 303},
+    {"Immegration_Department", 101}, {"Immegration_Department", 202}, {"Immegration_Department", 303},
 };
 
 INSTANTIATE_TEST_SUITE_P(Screens, Monkey_Run, ::testing::ValuesIn(kCases), [](const auto& info) {
