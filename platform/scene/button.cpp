@@ -7,12 +7,6 @@
 namespace vl {
 
 namespace {
-bool shown_in_tree(const Node* n) {
-    for (; n; n = n->parent())
-        if (!n->visible()) return false;
-    return true;
-}
-
 // A part of the button clipped away by a scroll view cannot be pressed.
 bool inside_clipping_ancestors(const Node* n, Vec2 world) {
     for (ScrollView* sv = ScrollView::enclosing(n); sv; sv = ScrollView::enclosing(sv))
@@ -112,7 +106,7 @@ void Button::cancel_press() {
 }
 
 bool Button::touch_began(Touch* t) {
-    if (!enabled_ || touch_id_ != -1 || !running() || !shown_in_tree(this)) return false;
+    if (!enabled_ || touch_id_ != -1 || !running() || !shown_in_tree()) return false;
     if (!hit(t->location) || !inside_clipping_ancestors(this, t->location)) return false;
     Ref<Button> keep(this);
     touch_id_ = t->id;

@@ -8,17 +8,6 @@
 namespace vl {
 
 namespace {
-bool shown_in_tree(const Node* n) {
-    for (; n; n = n->parent())
-        if (!n->visible()) return false;
-    return true;
-}
-
-bool contains_local(const Node* n, Vec2 world) {
-    Vec2 p = n->convert_to_node_space(world);
-    Size cs = n->content_size();
-    return p.x >= 0 && p.y >= 0 && p.x <= cs.width && p.y <= cs.height;
-}
 }  // namespace
 
 // --- MenuItemImage ------------------------------------------------------------
@@ -114,7 +103,7 @@ MenuItemImage* Menu::item_at(Vec2 world) const {
     for (Node* c : children()) {
         auto* item = dynamic_cast<MenuItemImage*>(c);
         if (!item || !item->enabled() || !item->visible()) continue;
-        if (!contains_local(item, world)) continue;
+        if (!item->contains_world_point(world)) continue;
         // Where items overlap the one drawn on top wins.
         if (!best || item->draw_order() > best->draw_order()) best = item;
     }
@@ -128,7 +117,7 @@ void Menu::drop_tracking() {
 }
 
 bool Menu::touch_began(Touch* t) {
-    if (!enabled_ || tracked_ || !running() || !shown_in_tree(this)) return false;
+    if (!enabled_ || tracked_ || !running() || !shown_in_tree()) return false;
     MenuItemImage* item = item_at(t->location);
     if (!item) return false;
     tracked_ = item;
@@ -140,7 +129,7 @@ bool Menu::touch_began(Touch* t) {
 void Menu::touch_moved(Touch* t) {
     if (!tracked_ || t->id != touch_id_) return;
     bool on = tracked_->parent() == this && tracked_->enabled() && tracked_->visible() &&
-              contains_local(tracked_.get(), t->location);
+              tracked_->contains_world_point(t->location);
     if (on && !tracked_->selected()) tracked_->select();
     if (!on && tracked_->selected()) tracked_->unselect();
 }
@@ -150,8 +139,8 @@ void Menu::touch_ended(Touch* t, bool cancelled) {
     Ref<MenuItemImage> item = tracked_;
     drop_tracking();
     if (cancelled || !enabled_) return;
-    if (item->parent() != this || !item->enabled() || !shown_in_tree(item.get())) return;
-    if (!contains_local(item.get(), t->location)) return;
+    if (item->parent() != this || !item->enabled() || !item->shown_in_tree()) return;
+    if (!item->contains_world_point(t->location)) return;
     Ref<Menu> keep(this);
     item->activate();
 }

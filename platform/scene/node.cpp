@@ -58,6 +58,17 @@ Affine Node::world_to_node_transform() const { return node_to_world_transform().
 Vec2 Node::convert_to_node_space(Vec2 world) const { return world_to_node_transform().apply(world); }
 Vec2 Node::convert_to_world_space(Vec2 local) const { return node_to_world_transform().apply(local); }
 
+bool Node::shown_in_tree() const {
+    for (const Node* n = this; n; n = n->parent_)
+        if (!n->visible_) return false;
+    return true;
+}
+
+bool Node::contains_world_point(Vec2 world) const {
+    Vec2 p = convert_to_node_space(world);
+    return p.x >= 0 && p.y >= 0 && p.x <= content_size_.width && p.y <= content_size_.height;
+}
+
 Rect Node::bounding_box() const {
     return node_to_parent_transform().apply(Rect(0, 0, content_size_.width, content_size_.height));
 }

@@ -52,6 +52,10 @@ public:
     // --- look ----------------------------------------------------------
     void set_visible(bool v) { visible_ = v; }
     bool visible() const { return visible_; }
+    // Visible together with every ancestor.
+    bool shown_in_tree() const;
+    // Whether a world point falls on the content rectangle.
+    bool contains_world_point(Vec2 world) const;
     void set_opacity(uint8_t o) { opacity_ = o; }
     uint8_t opacity() const { return opacity_; }
     // Children multiply their opacity by ours only when this is set.

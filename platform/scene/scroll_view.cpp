@@ -19,18 +19,13 @@ constexpr float kOvershootFriction = 25.0f;
 constexpr float kStopSpeed = 15.0f;
 constexpr float kSpring = 12.0f;         // spring-back closes the gap as exp(-k t)
 
-bool shown_in_tree(const Node* n) {
-    for (; n; n = n->parent())
-        if (!n->visible()) return false;
-    return true;
-}
 }  // namespace
 
 ScrollView::ScrollView() {
     auto* l = TouchListenerOne::create();
     l->swallow = true;
     l->on_began = [this](Touch* t, Event*) {
-        if (!scroll_enabled_ || touch_id_ != -1 || !running() || !shown_in_tree(this)) return false;
+        if (!scroll_enabled_ || touch_id_ != -1 || !running() || !shown_in_tree()) return false;
         if (!view_rect_world().contains(t->location)) return false;
         intercept_touch(TouchPhase::Began, t, nullptr);
         return true;
