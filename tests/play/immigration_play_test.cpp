@@ -109,6 +109,13 @@ struct Desk_Player {
         return false;
     }
 
+    // Where to touch a node; a failure, and a touch that hits nothing, if it is missing.
+    Vec2 at(const Node* n, const char* what = "a node") {
+        if (n) return centre(n);
+        ADD_FAILURE() << what << " is missing";
+        return {-100, -100};
+    }
+
     void drag(Vec2 from, Vec2 to) {
         g.press(from);
         g.glide(from, to, 0.4);
@@ -118,12 +125,10 @@ struct Desk_Player {
     void deliver_sign(const char* pattern, int n, const char* mark_prefix) {
         Node* sign = on_desk(pic(pattern, n));
         ASSERT_NE(sign, nullptr);
-        Node* arrow = find_shown("Arrow_Indication.png");
-        ASSERT_NE(arrow, nullptr);
         Vec2 from = centre(sign);
         g.press(from);
-        Node* target = find_shown("Arrow_Indication.png");
-        // The arrow has moved over the mark on the pass.
+        // The arrow moves over the mark on the pass.
+        Node* target = nullptr;
         ASSERT_TRUE(g.wait_until([&] { return (target = find_shown("Arrow_Indication.png")) != nullptr; }, 0.5));
         Vec2 to = centre(target);
         g.glide(from, to, 0.4);
@@ -140,33 +145,35 @@ struct Desk_Player {
         EXPECT_TRUE(g.wait_until([&] { return (passenger = shown_passenger()) != 0; }, 3));
         Node* me = desk();
 
-        // Before the passenger stands at the desk, touches do nothing.
+        // The passport has landed, but until its hint shows it does not open.
         if (checks) {
-            g.wait_until([] { return find_shown("ID_Passport_Close.png") != nullptr; }, 3);
-            Node* closed = find_shown("ID_Passport_Close.png");
+            Node* closed = nullptr;
+            EXPECT_TRUE(g.wait_until(
+                [&] { return (closed = find_shown("ID_Passport_Close.png")) && !play::busy(closed); }, 4));
+            EXPECT_EQ(find_shown("Round_Indication.png"), nullptr);
             if (closed) g.driver().tap(centre(closed));
-            g.driver().frames(2);
+            g.driver().frames(20);
             EXPECT_EQ(find_shown("ID_Passport_Open.png"), nullptr);
         }
 
         // 0: tap the closed passport; it opens.
         EXPECT_TRUE(g.wait_until([] { return find_shown("Round_Indication.png") && play::input_on(); }, 6))
             << dump_running_scene_json();
-        g.driver().tap(centre(find_shown("ID_Passport_Close.png")));
+        g.driver().tap(at(find_shown("ID_Passport_Close.png"), "the closed passport"));
         EXPECT_TRUE(g.wait_until([] { return find_shown("ID_Passport_Open.png") != nullptr; }, 1));
 
         // 1: the stamp onto the stamp page.
         if (!wait_arrow("the stamp")) return passenger;
         Node* stamp = on_desk("ID_Stemp_thumb.png");
         Node* stamp_mark = child_of("ID_Passport_Open.png", "ID_Passport_Stemp");
-        drag(centre(stamp), centre(stamp_mark));
-        g.release(centre(stamp_mark));
+        drag(at(stamp, "the stamp"), at(stamp_mark, "the stamp mark"));
+        g.release(at(stamp_mark));
         EXPECT_TRUE(g.wait_until([&] { return drawn(stamp_mark); }, 1.5)) << "no stamp mark";
         EXPECT_TRUE(g.wait_until([&] { return drawn(stamp) && !play::busy(stamp); }, 1.5)) << "stamp not back";
 
         // 2: tap the stamped passport; it closes and goes.
         if (!wait_arrow("the passport")) return passenger;
-        g.driver().tap(centre(find_shown("ID_Passport_Open.png")));
+        g.driver().tap(at(find_shown("ID_Passport_Open.png"), "the open passport"));
 
         // 3: a ticket from the printer to the pass's place; the bubble shows the wishes.
         if (!wait_arrow("the ticket box")) return passenger;
@@ -177,8 +184,8 @@ struct Desk_Player {
                     seat_wish <= 2);
         Node* pass = on_desk("ID_Main_Ticket.png");
         EXPECT_FALSE(drawn(pass));
-        drag(centre(on_desk("ID_Ticket_Box.png")), pass->position());
-        g.release(pass->position());
+        drag(at(on_desk("ID_Ticket_Box.png"), "the ticket box"), at(pass, "the pass"));
+        g.release(at(pass));
         EXPECT_TRUE(drawn(pass));
 
         // 4: first a wrong class sign onto the pass: it flies back.
@@ -222,7 +229,7 @@ struct Desk_Player {
         // 7: the marked pass to the passenger; the hand shows the way.
         EXPECT_TRUE(g.wait_until([] { return find_shown("Hand_indication.png") && play::input_on(); }, 6));
         {
-            Vec2 from = centre(pass);
+            Vec2 from = at(pass);
             g.press(from);
             Node* target = nullptr;
             EXPECT_TRUE(g.wait_until([&] { return (target = find_shown("Arrow_Indication.png")) != nullptr; }, 0.5));
@@ -242,7 +249,7 @@ struct Desk_Player {
             EXPECT_NE(bag, nullptr);
             if (!bag) return passenger;
             int before = count_effect("Scanner_SFX.mp3");
-            drag(centre(scanner), centre(bag));
+            drag(at(scanner, "the scanner"), centre(bag));
             EXPECT_EQ(count_effect("Scanner_SFX.mp3"), before + 1);
             g.release(centre(bag));
         }
@@ -263,7 +270,7 @@ struct Desk_Player {
 
         if (checks) {
             // The help panel opens with its button; while open, no item can be taken.
-            g.driver().tap(centre(find_shown("BT_Help.png")));
+            g.driver().tap(at(find_shown("BT_Help.png"), "the help button"));
             Node* help = nullptr;
             EXPECT_TRUE(g.wait_until(
                 [&] { return (help = find_shown("ID_Panel_Help.png")) && !play::busy(help); }, 3));
@@ -277,7 +284,7 @@ struct Desk_Player {
             EXPECT_TRUE(drawn(items[1]));
             EXPECT_FALSE(drawn(carried()));
             // Its OK button closes it.
-            g.driver().tap(centre(find_shown("BT_OK.png")));
+            g.driver().tap(at(find_shown("BT_OK.png"), "the OK button"));
             EXPECT_TRUE(g.wait_until([&] { return !drawn(help) && !play::busy(help); }, 1.5));
             EXPECT_EQ(help->name(), "CLOSE");
             g.driver().frames(1);
@@ -305,18 +312,19 @@ struct Desk_Player {
         int removed = 0;
         for (int round = 0; round < 4; ++round) {
             if (!wait_arrow("a forbidden item", 2)) return passenger;
-            Vec2 tip = centre(find_shown("Arrow_Indication.png"));
+            Vec2 tip = at(find_shown("Arrow_Indication.png"), "the arrow");
             Node* item = nullptr;
             for (int k : {1, 2, 4, 5})
                 if (drawn(items[k]) && std::fabs(centre(items[k]).x - tip.x) < 2) item = items[k];
             EXPECT_NE(item, nullptr) << "the arrow points at no forbidden item";
             if (!item) return passenger;
-            Node* tray = find_shown("ID_Plate.png");
-            drag(centre(item), tray->position());
-            g.release(tray->position());
+            Vec2 tray = at(find_shown("ID_Plate.png"), "the tray");
+            drag(centre(item), tray);
+            g.release(tray);
             ++removed;
             int shown = 0;
-            for (Node* c : tray->children()) shown += drawn(c) ? 1 : 0;
+            if (Node* t = find_shown("ID_Plate.png"))
+                for (Node* c : t->children()) shown += drawn(c) ? 1 : 0;
             EXPECT_EQ(shown, removed);
             g.driver().frames(2);
         }
