@@ -59,6 +59,19 @@ private:
     std::set<int> claimed_;
 };
 
+// A swallowing listener for a widget with touch_began(Touch*) -> bool,
+// touch_moved(Touch*) and touch_ended(Touch*, bool cancelled).
+template <class W>
+TouchListenerOne* make_widget_listener(W* w) {
+    auto* l = TouchListenerOne::create();
+    l->swallow = true;
+    l->on_began = [w](Touch* t, Event*) { return w->touch_began(t); };
+    l->on_moved = [w](Touch* t, Event*) { w->touch_moved(t); };
+    l->on_ended = [w](Touch* t, Event*) { w->touch_ended(t, false); };
+    l->on_cancelled = [w](Touch* t, Event*) { w->touch_ended(t, true); };
+    return l;
+}
+
 class TouchListenerAll : public EventListener {
 public:
     TouchListenerAll() : EventListener(Kind::TouchAll) {}

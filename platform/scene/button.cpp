@@ -17,13 +17,7 @@ bool inside_clipping_ancestors(const Node* n, Vec2 world) {
 
 Button::Button() {
     set_anchor_point({0.5f, 0.5f});
-    auto* l = TouchListenerOne::create();
-    l->swallow = true;
-    l->on_began = [this](Touch* t, Event*) { return touch_began(t); };
-    l->on_moved = [this](Touch* t, Event*) { touch_moved(t); };
-    l->on_ended = [this](Touch* t, Event*) { touch_ended(t, false); };
-    l->on_cancelled = [this](Touch* t, Event*) { touch_ended(t, true); };
-    listener_ = l;
+    listener_ = make_widget_listener(this);
 }
 
 Button* Button::create(const std::string& normal_file, const std::string& pressed_file,

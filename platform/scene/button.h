@@ -57,6 +57,8 @@ public:
     Button();
 
 private:
+    template <class W>
+    friend TouchListenerOne* make_widget_listener(W* w);
     bool touch_began(Touch* t);
     void touch_moved(Touch* t);
     void touch_ended(Touch* t, bool cancelled);

@@ -61,13 +61,7 @@ void MenuItemImage::draw(RenderContext& ctx, const Affine& world, uint8_t opacit
 
 // --- Menu -------------------------------------------------------------------
 Menu::Menu() {
-    auto* l = TouchListenerOne::create();
-    l->swallow = true;
-    l->on_began = [this](Touch* t, Event*) { return touch_began(t); };
-    l->on_moved = [this](Touch* t, Event*) { touch_moved(t); };
-    l->on_ended = [this](Touch* t, Event*) { touch_ended(t, false); };
-    l->on_cancelled = [this](Touch* t, Event*) { touch_ended(t, true); };
-    listener_ = l;
+    listener_ = make_widget_listener(this);
 }
 
 Menu* Menu::create_with_items(const std::vector<MenuItemImage*>& items) {
