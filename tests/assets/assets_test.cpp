@@ -16,6 +16,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "manifest.hpp"
 
@@ -41,6 +43,19 @@ struct Image {
     uint32_t px(int x, int y) const {  // y measured from the top
         auto* row = cairo_image_surface_get_data(s) + size_t(y) * cairo_image_surface_get_stride(s);
         return reinterpret_cast<const uint32_t*>(row)[x];
+    }
+    // Alpha at a point (x right, y down, in pixels), between pixel centres; 0 outside the picture.
+    double alpha_at(double x, double y) const {
+        double fx = x - 0.5, fy = y - 0.5;
+        int x0 = int(std::floor(fx)), y0 = int(std::floor(fy));
+        double tx = fx - x0, ty = fy - y0, sum = 0;
+        for (int dy = 0; dy < 2; ++dy)
+            for (int dx = 0; dx < 2; ++dx) {
+                int px_ = x0 + dx, py_ = y0 + dy;
+                double a = px_ >= 0 && px_ < w() && py_ >= 0 && py_ < h() ? alpha(px(px_, py_)) : 0;
+                sum += a * (dx ? tx : 1 - tx) * (dy ? ty : 1 - ty);
+            }
+        return sum;
     }
     static int alpha(uint32_t p) { return int(p >> 24); }
     static int red(uint32_t p) { return int((p >> 16) & 0xff); }
@@ -161,6 +176,151 @@ TEST(AssetPictures, WindowGlassPiecesAreHitByTheirOwnPixels) {
     for (int y = 0; y < a.h(); ++y)
         for (int x = 0; x < a.w(); ++x) shared += Image::red(a.px(x, y)) > 0 && Image::red(b.px(x, y)) > 0;
     EXPECT_EQ(shared, 0);
+}
+
+TEST(AssetPictures, BoardsLeaveTheSignsOnThemVisible) {
+    // The boards draw above the signs (z 1 over z 0, all at 0.6): wherever a sign
+    // has paint, the board above it must be clear. (u, v): the sign's centre from
+    // the board's lower-left corner, in pixels, from the scene layout.
+    auto at = [](double bx, double by, double w, double h, double sx, double sy) {
+        return std::pair<double, double>{(sx - bx) / 0.6 + w / 2, (sy - by) / 0.6 + h / 2};
+    };
+    struct Place { const char* board; double bx, by, w, h; const char* sign; double sx, sy; };
+    const Place places[] = {
+        {"ID_Class_Board.png", 496, 464, 440, 220, "ID_Class_Use_1.png", 404, 490},
+        {"ID_Class_Board.png", 496, 464, 440, 220, "ID_Class_Use_2.png", 481, 490},
+        {"ID_Class_Board.png", 496, 464, 440, 220, "ID_Class_Use_3.png", 559, 490},
+        {"ID_Seat_Board.png", 494, 362, 440, 200, "ID_Seat_Use_1.png", 423, 374},
+        {"ID_Seat_Board.png", 494, 362, 440, 200, "ID_Seat_Use_2.png", 524, 374},
+        {"ID_Destination_Board.png", 162, 466, 400, 180, "ID_Flag_Use_1.png", 72, 474},
+        {"ID_Destination_Board.png", 162, 466, 400, 180, "ID_Flag_Use_2.png", 144, 477},
+        {"ID_Destination_Board.png", 162, 466, 400, 180, "ID_Flag_Use_3.png", 220, 477},
+        {"ID_Destination_Board.png", 161, 354, 400, 180, "ID_Flag_Use_4.png", 70, 365},
+        {"ID_Destination_Board.png", 161, 354, 400, 180, "ID_Flag_Use_5.png", 145, 367},
+        {"ID_Destination_Board.png", 161, 354, 400, 180, "ID_Flag_Use_6.png", 219, 368},
+    };
+    for (const Place& pl : places) {
+        Image board(pl.board), sign(pl.sign);
+        ASSERT_TRUE(board.ok() && sign.ok());
+        ASSERT_TRUE(board.w() == pl.w && board.h() == pl.h) << pl.board;
+        auto [u, v] = at(pl.bx, pl.by, pl.w, pl.h, pl.sx, pl.sy);
+        int covered = 0, painted = 0;
+        for (int y = 0; y < sign.h(); ++y)
+            for (int x = 0; x < sign.w(); ++x) {
+                if (Image::alpha(sign.px(x, y)) == 0) continue;
+                ++painted;
+                double bx = u - sign.w() / 2.0 + x + 0.5, by = board.h() - v - sign.h() / 2.0 + y + 0.5;
+                covered += board.alpha_at(bx, by) > 0;
+            }
+        ASSERT_GT(painted, 0) << pl.sign;
+        EXPECT_EQ(covered, 0) << pl.board << " covers " << covered << " of the " << painted << " painted pixels of " << pl.sign;
+    }
+    Image board("ID_Class_Board.png");  // still a board: a frame around the slots
+    ASSERT_TRUE(board.ok());
+    EXPECT_GT(Image::alpha(board.px(board.w() - 4, board.h() / 2)), 200);
+}
+
+TEST(AssetPictures, PassengersShowTheirEyesThroughHolesOfTheSameShape) {
+    // At the desk and in the cafeteria eye parts 1 (whites) and 2 (pupils) are
+    // children behind the passenger, part 1 centred on the eye point (from the
+    // picture's lower-left corner). The whites must show through, and nothing
+    // else may show through around them.
+    struct Eyes { int who; double u, v; };
+    const Eyes eyes[] = {{1, 84.48, 441.71}, {2, 115.2, 397.33}, {3, 87.04, 356.37}, {4, 81.07, 298.35}, {5, 141.65, 451.09}};
+    for (const Eyes& e : eyes) {
+        std::string body_name = "PLNV_Charcter_" + std::to_string(e.who) + ".png";
+        std::string part_name = "PLNV_EyeParts_" + std::to_string(e.who) + "_1.png";
+        Image body(body_name), part(part_name);
+        ASSERT_TRUE(body.ok() && part.ok());
+        double ox = e.u - part.w() / 2.0, oy = body.h() - e.v - part.h() / 2.0;  // part's top-left in the body
+        auto solid = [&](int x, int y) {  // deep inside the part's paint
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx) {
+                    int X = x + dx, Y = y + dy;
+                    if (X < 0 || Y < 0 || X >= part.w() || Y >= part.h() || Image::alpha(part.px(X, Y)) < 255) return false;
+                }
+            return true;
+        };
+        auto enclosed = [&](int x, int y) {  // body on both sides: a hole, not the air beside the head
+            bool left = false, right = false;
+            for (int k = 0; k < body.w(); ++k)
+                if (Image::alpha(body.px(k, y)) >= 250) (k < x ? left : right) |= k != x;
+            return left && right;
+        };
+        int hidden = 0, inside = 0, leaks = 0;
+        for (int y = 0; y < part.h(); ++y)
+            for (int x = 0; x < part.w(); ++x) {
+                if (!solid(x, y)) continue;
+                ++inside;
+                hidden += body.alpha_at(ox + x + 0.5, oy + y + 0.5) > 64;
+            }
+        for (int y = int(std::floor(oy)); y <= int(std::ceil(oy + part.h())); ++y)
+            for (int x = int(std::floor(ox)); x <= int(std::ceil(ox + part.w())); ++x) {
+                if (x < 0 || y < 0 || x >= body.w() || y >= body.h() || !enclosed(x, y)) continue;
+                // share of the background that shows through both pictures
+                double through = (1 - Image::alpha(body.px(x, y)) / 255.0) * (1 - part.alpha_at(x + 0.5 - ox, y + 0.5 - oy) / 255.0);
+                leaks += through > 0.1;
+            }
+        ASSERT_GT(inside, 0) << part_name;
+        EXPECT_EQ(hidden, 0) << body_name << " hides " << hidden << " of " << inside << " pixels of the eye whites";
+        EXPECT_EQ(leaks, 0) << body_name << " is see-through at " << leaks << " pixels that " << part_name << " does not fill";
+        // both eyes, left and right of the eye point
+        for (double side : {-1.0, 1.0})
+            EXPECT_LT(body.alpha_at(e.u + side * body.w() * 0.14, body.h() - e.v), 1) << body_name;
+    }
+}
+
+TEST(AssetPictures, DimmerDimsWithoutBlackingOut) {
+    Image dim("Black_Screen.png");
+    ASSERT_TRUE(dim.ok());
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{dim.w() / 2, dim.h() / 2}, std::pair{dim.w() - 1, dim.h() - 1}}) {
+        uint32_t p = dim.px(x, y);
+        EXPECT_TRUE(Image::alpha(p) >= 150 && Image::alpha(p) <= 200) << "alpha " << Image::alpha(p);  // about 70 %
+        EXPECT_EQ(p & 0xffffff, 0u) << "not black";
+    }
+}
+
+TEST(AssetPictures, PanelTitlesStayClearOfTheirChildren) {
+    // A child drawn over the title would hide it: no title pixels (pure white) under
+    // a child's box, and the title is still there, above the children. The title
+    // is centred, so the middle half of the width is looked at.
+    struct Box { double x, y, w, h; };  // centre and size, from the panel's lower-left corner
+    struct Panel { const char* name; std::vector<Box> children; };
+    const Panel panels[] = {
+        {"ID_Panel_Help.png", {{143.83, 439, 190, 190}, {373.83, 439, 190, 190}, {610.5, 439, 190, 190}, {867.16, 439, 190, 190}}},
+        {"ID_Panel.png", {{77, 750, 130, 130}, {517.17, 409, 700, 600}}},
+    };
+    auto white = [](uint32_t p) { return p == 0xffffffffu; };
+    for (const Panel& pn : panels) {
+        Image img(pn.name);
+        ASSERT_TRUE(img.ok());
+        int x0 = img.w() / 4, x1 = img.w() * 3 / 4, under = 0, above = 0;
+        double top = 0;
+        for (const Box& b : pn.children) {
+            int bx0 = std::max(x0, int(b.x - b.w / 2)), bx1 = std::min(x1, int(b.x + b.w / 2));
+            if (bx0 >= bx1) continue;
+            top = std::max(top, b.y + b.h / 2);
+            for (int y = std::max(0, int(img.h() - b.y - b.h / 2)); y < std::min(img.h(), int(img.h() - b.y + b.h / 2)); ++y)
+                for (int x = bx0; x < bx1; ++x) under += white(img.px(x, y));
+        }
+        for (int y = int(img.h() * 0.05); y < img.h() - top; ++y)
+            for (int x = x0; x < x1; ++x) above += white(img.px(x, y));
+        EXPECT_EQ(under, 0) << pn.name << ": " << under << " title pixels under its children";
+        EXPECT_GT(above, 200) << pn.name << ": no title above its children";
+    }
+}
+
+TEST(AssetPictures, BeltLoaderFootMeetsTheBagsPath) {
+    // The loader (centre (457, 651) on screen once its strip stops, 0.6) must be under
+    // the drop place and the delivered bag's ride, and under the cargo door at its top.
+    for (const char* name : {"CL_Loader_1.png", "CL_Loader_2.png"}) {
+        Image img(name);
+        ASSERT_TRUE(img.ok());
+        for (auto [sx, sy] : {std::pair{468.0, 427.0}, std::pair{451.0, 400.0}, std::pair{451.0, 448.0}, std::pair{463.0, 735.0}}) {
+            double x = (sx - 457) / 0.6 + img.w() / 2.0, y = img.h() / 2.0 - (sy - 651) / 0.6;
+            EXPECT_GT(img.alpha_at(x, y), 250) << name << " is see-through at (" << sx << ", " << sy << ")";
+        }
+    }
 }
 
 class AssetSounds : public ::testing::Test {

@@ -194,13 +194,21 @@ SHAPE(panel) {
     set(cr, kWhite);
     cairo_set_line_width(cr, b * 0.7);
     cairo_stroke(cr);
+    std::string title = p.s("title", "-");
+    double head = title != "-" ? p.m() * 0.14 : 0;  // title strip below the top border
+    double tcy = b * 2.2 + p.m() * 0.07, tsize = title != "-" ? std::min(p.m() * 0.1, p.W / (title.size() * 0.75 + 1)) : 0;
+    if (title != "-" && p.e.has("title_above")) {
+        // Children reach up to y title_above: the title fits in the band above them, or they would cover it.
+        double top = b * 0.65, bottom = p.Y(p.n("title_above")) - b * 0.3;
+        tcy = (top + bottom) / 2;
+        tsize = std::min(tsize, (bottom - top) * 0.8);
+        head = bottom - b * 2.2;
+    }
     // inner area
-    rrect(cr, b * 2.2, b * 2.2 + (p.s("title", "-") != "-" ? p.m() * 0.14 : 0), p.W - b * 4.4,
-          p.H - b * 4.4 - (p.s("title", "-") != "-" ? p.m() * 0.14 : 0), p.m() * 0.05);
+    rrect(cr, b * 2.2, b * 2.2 + head, p.W - b * 4.4, p.H - b * 4.4 - head, p.m() * 0.05);
     set(cr, alpha(lighter(p.c, 0.75), 0.9));
     cairo_fill(cr);
-    std::string title = p.s("title", "-");
-    if (title != "-") text(cr, title, p.W / 2, b * 2.2 + p.m() * 0.07, std::min(p.m() * 0.1, p.W / (title.size() * 0.75 + 1)), kWhite, darker(p.c, 0.5));
+    if (title != "-") text(cr, title, p.W / 2, tcy, tsize, kWhite, darker(p.c, 0.5));
     // row captions (settings popup): caption at the left of each toggle row
     std::string rows = p.s("rows");
     size_t pos = 0;
@@ -971,29 +979,62 @@ SHAPE(vehicle) {
     }
 }
 
-SHAPE(loader) {  // belt loader; frame 2 moves the belt stripes
+SHAPE(loader) {
+    // Belt loader seen from behind: the wheels (children of the strip) stand at
+    // its left and right, the belt runs from its foot at the bottom, where the
+    // bags are dropped, away from the viewer up to the cargo door. Positions
+    // come from the manifest (y up); frame 2 moves the belt's cleats by half a step.
     cairo_t* cr = p.cr;
     double W = p.W;
-    cairo_move_to(cr, 30, p.Y(120)); cairo_line_to(cr, W - 30, p.Y(120)); cairo_line_to(cr, W - 60, p.Y(40)); cairo_line_to(cr, 60, p.Y(40));
-    cairo_close_path(cr);
-    fill_line(cr, hex("#f5b041"), 4);  // chassis
-    // belt: from the lower right up to the door at the upper left
-    cairo_save(cr);
-    cairo_translate(cr, W * 0.36, p.Y(250));
-    cairo_rotate(cr, -0.9);
-    rrect(cr, -W * 0.3, -28, W * 0.62, 56, 26);
-    fill_line(cr, hex("#2c3e50"), 4, hex("#17202a"));
+    auto foot = p.e.nums("foot"), top = p.e.nums("top");  // x, y, belt width
+    if (foot.size() < 3 || top.size() < 3) {
+        foot = {W / 2, 20, 190};
+        top = {W / 2, p.H * 0.65, 84};
+    }
+    double deck = p.n("deck", p.H * 0.35);  // wheel axle height
+    RGBA yellow = hex("#f5b041"), dark = hex("#2c3e50");
+    // chassis rear, behind the wheels' upper half
+    rrect(cr, 18, p.Y(deck + 150), W - 36, 180, 22);
+    fill_line(cr, yellow, 4);
+    cairo_rectangle(cr, 18, p.Y(deck + 5), W - 36, 26);
+    set(cr, darker(yellow, 0.6));
+    cairo_fill(cr);
+    for (int s = 0; s < 2; ++s) {  // tail lights
+        rrect(cr, s ? W - 78 : 38, p.Y(deck + 120), 40, 28, 6);
+        fill_line(cr, hex("#e74c3c"), 2);
+    }
+    rrect(cr, 60, p.Y(deck + 250), 150, 110, 14);  // cab, further away
+    fill_line(cr, darker(yellow, 0.9), 4);
+    rrect(cr, 76, p.Y(deck + 235), 118, 56, 8);
+    fill_line(cr, hex("#aed6f1"), 2, hex("#1b4f72"));
+    // the belt: wide near the viewer, narrow at the door
+    auto edge = [&](double f, int side) {
+        double x = foot[0] + (top[0] - foot[0]) * f, hw = (foot[2] + (top[2] - foot[2]) * f) / 2;
+        return std::pair<double, double>{x + side * hw, p.Y(foot[1] + (top[1] - foot[1]) * f)};
+    };
+    auto quad = [&](double grow0, double grow1) {
+        auto a = edge(0, -1), b = edge(1, -1), c = edge(1, 1), d = edge(0, 1);
+        cairo_move_to(cr, a.first - grow0, a.second); cairo_line_to(cr, b.first - grow1, b.second);
+        cairo_line_to(cr, c.first + grow1, c.second); cairo_line_to(cr, d.first + grow0, d.second);
+        cairo_close_path(cr);
+    };
+    quad(16, 8);  // side rails
+    fill_line(cr, hex("#d68910"), 3);
+    quad(0, 0);
+    fill_line(cr, dark, 3, hex("#17202a"));
     set(cr, hex("#7f8c8d"));
-    cairo_set_line_width(cr, 6);
-    double off = p.e.series_pos() * 20;
-    for (double x = -W * 0.28 + off; x < W * 0.3; x += 40) { cairo_move_to(cr, x, -22); cairo_line_to(cr, x, 22); }
-    cairo_stroke(cr);
-    cairo_restore(cr);
-    cairo_set_line_width(cr, 12);
-    set(cr, hex("#d68910"));
-    cairo_move_to(cr, W * 0.3, p.Y(120)); cairo_line_to(cr, W * 0.42, p.Y(300));
-    cairo_move_to(cr, W * 0.7, p.Y(120)); cairo_line_to(cr, W * 0.62, p.Y(200));
-    cairo_stroke(cr);
+    const int n = 12;
+    double off = p.e.series_pos() * 0.5;
+    for (int k = 0; k < n; ++k) {  // cleats, closer together towards the door
+        double f = 1 - std::pow(1 - (k + off) / n, 1.6);
+        auto l = edge(f, -1), r = edge(f, 1);
+        cairo_set_line_width(cr, 7 - 4 * f);
+        cairo_move_to(cr, l.first + 4, l.second);
+        cairo_line_to(cr, r.first - 4, r.second);
+        cairo_stroke(cr);
+    }
+    ellipse(cr, foot[0], p.Y(foot[1]), foot[2] / 2 + 16, 14);  // roller at the foot
+    fill_line(cr, hex("#566573"), 3, hex("#17202a"));
 }
 
 SHAPE(bag) {
@@ -1013,6 +1054,15 @@ SHAPE(bag) {
     rrect(cr, W * 0.4, H * 0.48, W * 0.2, H * 0.14, 4);  // tag
     fill_line(cr, kWhite, 2, kInk);
     text(cr, std::to_string(p.i), W / 2, H * 0.55, H * 0.12, kInk, {0, 0, 0, 0});
+}
+
+// One eye white of a passenger w pixels wide: eye part 1 draws it and the
+// passenger's picture cuts the same shape out, so the two always match.
+// (cx, cy) is the point between the eyes; side -1 is the left eye, +1 the right;
+// inset shrinks the shape by that many pixels all round.
+void eye_white(cairo_t* cr, double cx, double cy, double w, int side, double inset = 0) {
+    double r = w * 0.085;
+    ellipse(cr, cx + side * w * 0.14, cy, r - inset, r * 1.15 - inset);
 }
 
 SHAPE(person) {
@@ -1053,6 +1103,14 @@ SHAPE(person) {
     cairo_stroke(cr);
     if (p.n("kid") != 0) { star(cr, ex + r * 0.8, ey - r * 0.7, r * 0.35, r * 0.15, 5); fill_line(cr, hex("#f1c40f"), 2); }
     text(cr, std::to_string(p.i), W / 2, (shoulder + H * 0.62) / 2, std::min(W * 0.3, 60.0), kWhite, darker(c));
+    if (p.n("eyeholes") != 0) {
+        // Where the eye whites and pupils draw behind the body, they show through holes of
+        // part 1's shape, a little inside its edge so that no sliver of background shows.
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        for (int s = -1; s <= 1; s += 2) eye_white(cr, ex, ey, W, s, 0.75);
+        cairo_fill(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    }
 }
 
 SHAPE(eyes) {  // parts of a passenger's face, centred on their own position
@@ -1061,7 +1119,14 @@ SHAPE(eyes) {  // parts of a passenger's face, centred on their own position
     double w = p.n("w", p.W / 0.55);  // passenger width
     double dx = w * 0.14, r = w * 0.085, cx = p.W / 2, cy = p.H / 2;
     if (part == 1) {
-        for (int s = -1; s <= 1; s += 2) { ellipse(cr, cx + s * dx, cy, r, r * 1.15); fill_line(cr, kWhite, 2, kInk); }
+        for (int s = -1; s <= 1; s += 2) {  // the rim stays inside the shape, so all of it shows through the hole
+            eye_white(cr, cx, cy, w, s);
+            set(cr, kInk);
+            cairo_fill(cr);
+            eye_white(cr, cx, cy, w, s, 2);
+            set(cr, kWhite);
+            cairo_fill(cr);
+        }
     } else if (part == 2) {
         for (int s = -1; s <= 1; s += 2) { circle(cr, cx + s * dx + r * 0.15, cy + r * 0.1, r * 0.55); set(cr, hex("#1b2631")); cairo_fill(cr); }
     } else if (part == 3) {  // closed lids (blink)
@@ -1158,12 +1223,39 @@ SHAPE(seatsign) {
 }
 
 SHAPE(board) {
-    rrect(p.cr, 4, 4, p.W - 8, p.H - 8, 18);
-    fill_line(p.cr, hex("#1c2833"), 6, hex("#aab7b8"));
-    rrect(p.cr, 14, p.H - 50, p.W - 28, 38, 10);
-    set(p.cr, hex("#f39c12"));
-    cairo_fill(p.cr);
-    text(p.cr, p.s("title"), p.W / 2, p.H - 31, 26, kWhite, {0, 0, 0, 0});
+    // The board draws above the signs that stand on it: a frame, a title strip
+    // and a faint tint, with clear windows where the signs stand.
+    cairo_t* cr = p.cr;
+    rrect(cr, 4, 4, p.W - 8, p.H - 8, 18);
+    set(cr, {0.11, 0.16, 0.2, 0.15});
+    cairo_fill_preserve(cr);
+    set(cr, hex("#aab7b8"));
+    cairo_set_line_width(cr, 6);
+    cairo_stroke(cr);
+    double strip = p.Y(p.n("strip", 31));  // title strip's centre, y up
+    rrect(cr, 14, strip - 19, p.W - 28, 38, 10);
+    set(cr, hex("#f39c12"));
+    cairo_fill(cr);
+    text(cr, p.s("title"), p.W / 2, strip, 26, kWhite, {0, 0, 0, 0});
+    auto at = p.e.nums("slots"), size = p.e.nums("slot");
+    if (size.size() < 2) return;
+    const double pad = 8;  // room for a sign placed a few pixels off its slot
+    for (size_t k = 0; k + 1 < at.size(); k += 2) {
+        double x = at[k] - size[0] / 2 - pad, y = p.Y(at[k + 1]) - size[1] / 2 - pad;
+        double w = size[0] + 2 * pad, h = size[1] + 2 * pad;
+        cairo_save(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_rectangle(cr, x, y, w, h);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        rrect(cr, x + 1.5, y + 1.5, w - 3, h - 3, 8);  // dashed edge inside the pad, clear of the sign
+        double d[] = {10, 7};
+        cairo_set_dash(cr, d, 2, 0);
+        set(cr, alpha(hex("#aab7b8"), 0.8));
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+        cairo_set_dash(cr, nullptr, 0, 0);
+    }
 }
 
 SHAPE(passport) {
