@@ -29,6 +29,8 @@ namespace {
 constexpr double kFrame = HeadlessDriver::kFrame;
 constexpr int kMonkeyFrames = 10 * 60 * 60;  // ten simulated minutes
 constexpr double kInputOffLimit = 10.0;
+// Longer than any block a scene puts on input itself.
+constexpr double kShortBlock = 2.0;
 constexpr double kPopupGrace = 1.5;
 
 const char* const kHints[] = {"Arrow_Indication.png", "Hand_indication.png", "Round_Indication.png"};
@@ -63,8 +65,12 @@ public:
             for (int i = 0; i < wait && done < kMonkeyFrames; ++i, ++done) frame();
             done += event();
         }
-        // Quiet time: whatever the last event did, input must come back.
+        // Quiet time: whatever the last event did, input must come back. The
+        // scene may be in one of its own short blocks (a bag lifting out
+        // blocks input for 0.21 s) at the 10 s mark, so give such a block
+        // a moment to end; input left off stays off.
         for (int i = 0; i < int(kInputOffLimit / kFrame); ++i) frame();
+        for (int i = 0; i < int(kShortBlock / kFrame) && !play::input_on(); ++i) frame();
         if (!play::input_on()) fail("input still off 10 s after the last event");
     }
 
