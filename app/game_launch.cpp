@@ -18,20 +18,25 @@ std::unique_ptr<DesktopHost> g_host;
 std::unique_ptr<AdStandInView> g_view;
 AppDelegate g_app;
 std::string g_privacy;
+DesktopConfig g_config;
 }  // namespace
 
 const std::string& privacy_policy_url() { return g_privacy; }
 
-std::string launch_game(const AppOptions& o) {
-    DesktopConfig cfg;
+std::string prepare_game(const AppOptions& o) {
     std::vector<std::string> args = o.rest;
-    parse_desktop_flags(args, cfg);
+    parse_desktop_flags(args, g_config);
     if (!args.empty()) return "unknown flag: " + args.front();
+    return "";
+}
+
+void launch_game(const AppOptions& o) {
     auto& d = vl::Director::instance();
     if (o.demo) {
         d.run_with_scene(Demo_Scene::createScene());
-        return "";
+        return;
     }
+    const DesktopConfig& cfg = g_config;
     g_privacy = cfg.privacy_url;
     Set_Privacy_Policy_Url(cfg.privacy_url);
     g_host = std::make_unique<DesktopHost>(cfg);
@@ -45,7 +50,6 @@ std::string launch_game(const AppOptions& o) {
                               [] { g_app.applicationWillEnterForeground(); });
     vl::set_globals_dumper(Globals_Json);
     g_app.applicationDidFinishLaunching();
-    return "";
 }
 
 void game_frame(double dt) {

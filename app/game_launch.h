@@ -4,9 +4,11 @@
 
 struct AppOptions;
 
-// Installs the host channel from the remaining flags and runs the first
-// scene. Returns "" or an error for the user.
-std::string launch_game(const AppOptions& o);
+// Reads the host channel's flags from the remaining ones, before any window
+// opens. Returns "" or an error for the user.
+std::string prepare_game(const AppOptions& o);
+// Installs the host channel and runs the first scene.
+void launch_game(const AppOptions& o);
 // Once a frame, before the engine's step (the ad stand-in's timers).
 void game_frame(double dt);
 // Takes the host channel down before the program ends.

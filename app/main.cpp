@@ -42,6 +42,8 @@ int main(int argc, char** argv) {
         std::fputs(app_usage(), stdout);
         return 0;
     }
+    if (err.empty()) err = prepare_game(o);
+    if (err.empty() && o.headless && o.script.empty()) err = "--headless needs --script FILE (or - for standard input)";
     if (!err.empty()) {
         std::fprintf(stderr, "velorin: %s\n%s", err.c_str(), app_usage());
         return 2;
@@ -76,11 +78,7 @@ int main(int argc, char** argv) {
         Audio::instance().set_backend(SdlMixerBackend::open());
     }
 
-    err = launch_game(o);
-    if (!err.empty()) {
-        std::fprintf(stderr, "velorin: %s\n%s", err.c_str(), app_usage());
-        return 2;
-    }
+    launch_game(o);
 
     HeadlessDriver driver;
     int code = 0;
@@ -105,9 +103,6 @@ int main(int argc, char** argv) {
             if (std::chrono::steady_clock::now() > next + std::chrono::milliseconds(100))
                 next = std::chrono::steady_clock::now();
         }
-    } else {
-        std::fprintf(stderr, "velorin: --headless needs --script FILE (or - for standard input)\n");
-        code = 2;
     }
     trace_close();
     director.reset();
