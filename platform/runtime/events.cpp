@@ -24,8 +24,22 @@ KeyboardListener* KeyboardListener::create() {
     return l;
 }
 
+// Added again before a removal inside a handler was flushed: keep it.
+bool EventDispatcher::revive(EventListener* l) {
+    if (!l->registered_) return false;
+    if (l->removed_) {
+        l->removed_ = false;
+        l->order_ = next_order_++;
+    }
+    return true;
+}
+
 void EventDispatcher::add_with_scene_graph_priority(EventListener* l, Node* node) {
-    if (!l || l->registered_) return;
+    if (!l) return;
+    if (revive(l)) {
+        l->node_ = node;
+        return;
+    }
     l->retain();
     l->registered_ = true;
     l->removed_ = false;
@@ -35,7 +49,12 @@ void EventDispatcher::add_with_scene_graph_priority(EventListener* l, Node* node
 }
 
 void EventDispatcher::add_with_fixed_priority(EventListener* l, int priority) {
-    if (!l || l->registered_) return;
+    if (!l) return;
+    if (revive(l)) {
+        l->node_ = nullptr;
+        l->fixed_priority_ = priority == 0 ? 1 : priority;
+        return;
+    }
     l->retain();
     l->registered_ = true;
     l->removed_ = false;

@@ -113,6 +113,7 @@ public:
 
 private:
     bool active(const EventListener* l) const;
+    bool revive(EventListener* l);
     std::vector<EventListener*> ordered(EventListener::Kind kind);
     void flush_pending();
 

@@ -222,6 +222,29 @@ TEST_F(EventsTest, ListenersAddedOrRemovedInAHandlerTakeEffectAfterTheEvent) {
     EXPECT_EQ(take(), (Log{"top:ended", "added:ended"}));
 }
 
+TEST_F(EventsTest, AListenerRemovedAndAddedAgainInOneHandlerStays) {
+    Node* top = add_node();
+    Node* other = add_node();
+    other->set_local_z_order(-1);
+    auto* first = listen(top, "top");
+    auto* again = listen(other, "again");
+    bool done = false;
+    first->on_began = [&](Touch*, Event*) {
+        log.push_back("top:began");
+        if (!done) {
+            done = true;
+            events().remove(again);
+            events().add_with_scene_graph_priority(again, other);
+        }
+        return true;
+    };
+    touch(TouchPhase::Began, p);
+    touch(TouchPhase::Ended, p);
+    take();
+    touch(TouchPhase::Began, p);
+    EXPECT_EQ(take(), (Log{"top:began", "again:began"}));
+}
+
 TEST_F(EventsTest, PausedOrDetachedNodesListenersAreSilent) {
     Node* n = add_node();
     Node* gone = add_node();
