@@ -11,6 +11,7 @@
 #include "platform/scene/scene.h"
 #include "platform/services/assets.h"
 #include "platform/services/log.h"
+#include "tests/platform/fixture.h"
 
 namespace vl::test {
 
@@ -22,22 +23,8 @@ inline Texture* solid(const std::string& name, int w, int h, Color4 c) {
 }
 
 // A running scene driven through the real director and dispatcher.
-class WidgetTest : public ::testing::Test {
+class WidgetTest : public PlatformTest {
 protected:
-    void SetUp() override {
-        set_log_quiet(true);
-        Director::instance().reset();
-        Assets::reset_missing();
-        scene = Scene::create();
-        Director::instance().run_with_scene(scene);
-    }
-    void TearDown() override { Director::instance().reset(); }
-
-    // A finger at a design point.
-    static void touch(TouchPhase phase, Vec2 design, int id = 0) {
-        Vec2 px = Director::instance().convert_to_view(design);
-        Director::instance().touch(phase, id, px.x, px.y);
-    }
     static void tap(Vec2 p, int id = 0) {
         touch(TouchPhase::Began, p, id);
         touch(TouchPhase::Ended, p, id);
@@ -52,10 +39,6 @@ protected:
         }
         if (lift) touch(TouchPhase::Ended, b, id);
     }
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i) Director::instance().step(1.0 / 60);
-    }
-
     // Renders the running scene one design point per pixel.
     std::unique_ptr<SoftwareTarget> render() {
         Size d = Director::instance().design_size();
@@ -67,8 +50,6 @@ protected:
     static Color4 at(SoftwareTarget& t, Vec2 design) {
         return t.pixel(int(design.x), t.height() - 1 - int(design.y));
     }
-
-    Scene* scene = nullptr;
 };
 
 // Counts the touches that reach below every node (what a swallow hides).
