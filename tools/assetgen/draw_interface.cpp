@@ -54,6 +54,10 @@ SHAPE(panel) {
         tcy = (top + bottom) / 2;
         tsize = std::min(tsize, (bottom - top) * 0.8);
         head = bottom - b * 2.2;
+    } else if (title != "-" && p.e.has("ad_at")) {
+        // The icon ad shows at the top, its point ad_at up the panel: the title goes just below its frame.
+        tcy = p.Y(p.n("ad_at") - p.n("ad_h") / 2) + tsize * 0.8;
+        head = tcy + tsize * 0.6 - b * 2.2;
     }
     // inner area
     rrect(cr, b * 2.2, b * 2.2 + head, p.W - b * 4.4, p.H - b * 4.4 - head, p.m() * 0.05);
