@@ -42,17 +42,7 @@ bool Activity_Base::init() {
 
     Build_Scene();
 
-    if (P.progress_bar) {
-        Progress_Back = Sprite::create("LD_Progress_Back.png");
-        Progress_Back->set_position(P.bar_x + 1000 + Max_Gap_WIDTH, 568);
-        Progress_Back->set_scale(Item_Scale - 0.15f);
-        Progress_Back->set_rotation(90);
-        Progress_Back->set_name("CLOSE");
-        Progress_Back->set_visible(false);
-        add_child(Progress_Back);
-        // Midpoint (1, 0): with the back turned 90 degrees it fills bottom up.
-        Progress_Fill = Put_Progress_Bar(Progress_Back, "LD_Progress_Up.png", {1, 0});
-    }
+    if (P.progress_bar) Build_Progress_Bar();
 
     Tool = Sprite::create();
     Tool->set_scale(Item_Scale);
@@ -60,13 +50,40 @@ bool Activity_Base::init() {
     add_child(Tool, 2);
     Tool_Ready();
 
+    Listen_For_Touches();
+    Fit_Layer();
+
+    if (P.enter_delay >= 0) schedule_once([this](float) { Enter_Effect(); }, P.enter_delay, "Enter_Effect");
+    Step = -1;
+    if (P.tool_panels)
+        schedule_once([this](float) { Tool_Entry_Exit(); }, P.first_delay, "Tool_Entry_Exit");
+    else
+        schedule_once([this](float) { First_Call(); }, P.first_delay, "First_Call");
+    return true;
+}
+
+void Activity_Base::Build_Progress_Bar() {
+    Progress_Back = Sprite::create("LD_Progress_Back.png");
+    Progress_Back->set_position(P.bar_x + 1000 + Max_Gap_WIDTH, 568);
+    Progress_Back->set_scale(Item_Scale - 0.15f);
+    Progress_Back->set_rotation(90);
+    Progress_Back->set_name("CLOSE");
+    Progress_Back->set_visible(false);
+    add_child(Progress_Back);
+    // Midpoint (1, 0): with the back turned 90 degrees it fills bottom up.
+    Progress_Fill = Put_Progress_Bar(Progress_Back, "LD_Progress_Up.png", {1, 0});
+}
+
+void Activity_Base::Listen_For_Touches() {
     auto* listener = TouchListenerOne::create();
     listener->on_began = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
     listener->on_moved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
     listener->on_ended = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
     listener->on_cancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
     Director::instance().events().add_with_scene_graph_priority(listener, this);
+}
 
+void Activity_Base::Fit_Layer() {
     if (P.unscaled_layer) {
         set_anchor_point({0.5f, 0});
         set_scale_y(BridgeClass::scaleMyView());
@@ -76,14 +93,6 @@ bool Activity_Base::init() {
         set_scale(Max_ScaleX, Max_ScaleY);
         STN->set_scale(1 / Max_ScaleX, 1 / Max_ScaleY);
     }
-
-    if (P.enter_delay >= 0) schedule_once([this](float) { Enter_Effect(); }, P.enter_delay, "Enter_Effect");
-    Step = -1;
-    if (P.tool_panels)
-        schedule_once([this](float) { Tool_Entry_Exit(); }, P.first_delay, "Tool_Entry_Exit");
-    else
-        schedule_once([this](float) { First_Call(); }, P.first_delay, "First_Call");
-    return true;
 }
 
 std::vector<Node*> Activity_Base::Guarded_Nodes() const { return {Tool, Progress_Fill, Progress_Back}; }

@@ -170,16 +170,13 @@ protected:
     unsigned Sound_Id = 0;
     Hand_Indication* Hand = nullptr;
     Setting_Panel* STN = nullptr;
-};
 
-// createScene for any activity class with a static create().
-template <class T>
-vl::Scene* Activity_Scene() {
-    vl::Scene* scene = vl::Scene::create();
-    if (!scene) return nullptr;
-    if (T* layer = T::create()) scene->add_child(layer);
-    return scene;
-}
+private:
+    void Build_Progress_Bar();
+    void Listen_For_Touches();
+    // Design size to screen, or the unscaled layer under a banner.
+    void Fit_Layer();
+};
 
 // --- step rows ---------------------------------------------------------------
 // One row per step, with everything the generic hooks need for it: what is
@@ -222,8 +219,8 @@ struct Step_Row {
 
     void (S::*drag)() = nullptr;  // the drag test, on every move
 
-    Step_Hint<S> tool_hint;  // what to pick next
-    Step_Hint<S> tap_hint;   // where the held tool goes
+    Step_Hint<S> tool_hint{};  // what to pick next
+    Step_Hint<S> tap_hint{};   // where the held tool goes
 
     bool put_back = true;  // a release flies the tool back to its holder
 

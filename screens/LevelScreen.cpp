@@ -77,12 +77,7 @@ const LevelScreen::Place LevelScreen::kPlaces[11] = {
     {190, 260, 0.6f},      {461, 260, 0.6f},
 };
 
-Scene* LevelScreen::createScene() {
-    Scene* scene = Scene::create();
-    if (!scene) return nullptr;
-    if (auto* layer = create()) scene->add_child(layer);
-    return scene;
-}
+Scene* LevelScreen::createScene() { return kit::Scene_With<LevelScreen>(); }
 
 LevelScreen* LevelScreen::create() { return make_node<LevelScreen>(); }
 

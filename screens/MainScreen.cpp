@@ -26,12 +26,7 @@ std::string g_privacy_url = "https://velorin.example/privacy";
 void Set_Privacy_Policy_Url(const std::string& url) { g_privacy_url = url; }
 const std::string& Privacy_Policy_Url() { return g_privacy_url; }
 
-Scene* MainScreen::createScene() {
-    Scene* scene = Scene::create();
-    if (!scene) return nullptr;
-    if (auto* layer = create()) scene->add_child(layer);
-    return scene;
-}
+Scene* MainScreen::createScene() { return kit::Scene_With<MainScreen>(); }
 
 MainScreen* MainScreen::create() { return make_node<MainScreen>(); }
 

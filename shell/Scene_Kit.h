@@ -36,6 +36,15 @@ bool touchable(const vl::Node* n, vl::Vec2 p);
 // The centre of a node's content, where a child sits to cover it.
 vl::Vec2 middle(const vl::Node* n);
 
+// A new scene holding one new layer of T: every screen's createScene.
+template <class T>
+vl::Scene* Scene_With() {
+    vl::Scene* scene = vl::Scene::create();
+    if (!scene) return nullptr;
+    if (T* layer = T::create()) scene->add_child(layer);
+    return scene;
+}
+
 // The running (or incoming, during a transition) scene's main layer.
 vl::Node* shown_layer();
 template <class T>

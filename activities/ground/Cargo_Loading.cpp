@@ -91,7 +91,7 @@ Cargo_Loading::Cargo_Loading() : Activity(kParams, kBag_Row) {}
 
 Cargo_Loading* Cargo_Loading::create() { return make_node<Cargo_Loading>(); }
 
-Scene* Cargo_Loading::createScene() { return Activity_Scene<Cargo_Loading>(); }
+Scene* Cargo_Loading::createScene() { return Scene_With<Cargo_Loading>(); }
 
 void Cargo_Loading::Build_Scene() {
     Lay_Out<CL>(*this, kRoad);

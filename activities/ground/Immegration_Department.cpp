@@ -115,7 +115,7 @@ Immegration_Department::Immegration_Department() : Activity_Base(immigration_par
 
 Immegration_Department* Immegration_Department::create() { return make_node<Immegration_Department>(); }
 
-Scene* Immegration_Department::createScene() { return Activity_Scene<Immegration_Department>(); }
+Scene* Immegration_Department::createScene() { return Scene_With<Immegration_Department>(); }
 
 bool Immegration_Department::init() {
     if (!Activity_Base::init()) return false;
