@@ -18,16 +18,11 @@ namespace {
 
 using ID = Immegration_Department;
 
+// The progress bar is built like every scene's but never brought in.
 const Activity_Params kParams{
-    .direction = 1,
-    .overlay_z = 3,
-    .progress_bar = true,  // built like every scene's, never brought in
     .bar_x = 620,
-    .tool_anchor = {0.5f, 0.0f},
     .enter_delay = 0.5f,
-    .tool_panels = true,
     .first_delay = 3.1f,
-    .hint_pause = 0.2f,
     // The desk ends through the walk-out, never through the base's last step.
     .steps = ID::kSteps,
     .stn_global = &ID_STN,
