@@ -74,7 +74,6 @@ void Hold_Input(vl::Node* owner, float seconds, std::function<void(bool on)> set
 template <class S>
 struct Layout_Row {
     const char* picture = "";
-    int S::*number = nullptr;  // picture is a "%d" pattern numbered with this member
     vl::Sprite* S::*parent = nullptr;  // none: the screen's layer
     int z = 0;
     vl::Vec2 position{};
@@ -84,6 +83,7 @@ struct Layout_Row {
     vl::Sprite* S::*bind = nullptr;               // the member it is, or none
     std::vector<vl::Sprite*> S::*into = nullptr;  // a list it joins, or none
     bool centred = false;                         // at the parent's centre; position unused
+    int S::*number = nullptr;  // picture is a "%d" pattern numbered with this member
     uint8_t opacity = 255;
     const char* name = nullptr;  // a state mark such as "CLOSE"
 };

@@ -587,8 +587,8 @@ TEST_F(Activity_Test, LayoutRowsNumberTheirPictureAndMarkTheirState) {
     static const Layout_Row<Board> rows[] = {
         {.picture = "ID_Panel_Help.png", .z = 1, .position = {320, 568}, .scale = 0.2f, .shown = false,
          .bind = &Board::Panel, .name = "CLOSE"},
-        {.picture = "CL_Bag_%d.png", .number = &Board::Level, .parent = &Board::Panel, .position = {10, 20},
-         .into = &Board::Marks, .opacity = 150},
+        {.picture = "CL_Bag_%d.png", .parent = &Board::Panel, .position = {10, 20},
+         .into = &Board::Marks, .number = &Board::Level, .opacity = 150},
         {.picture = "CL_Bag_1.png", .parent = &Board::Panel, .into = &Board::Marks},
     };
     Board* b = run<Board>();
