@@ -13,7 +13,8 @@
 #include "platform/services/random.h"
 #include "platform/services/settings.h"
 #include "platform/services/url_opener.h"
-#include "shell/AppDelegate.h"
+#include "activities/Level_Table.h"
+#include "launch/AppDelegate.h"
 #include "shell/BridgeClass.h"
 
 using namespace vl;
@@ -54,6 +55,7 @@ Game::Game(Boot boot) : dir_(make_temp_dir()) {
     driver_.set_frame_hook([this] { host_->update(float(HeadlessDriver::kFrame)); });
     // As on the phone, a full-screen ad takes the tap that lands on it.
     d.set_touch_filter([this](TouchPhase, int, Vec2) { return host_->tap(); });
+    Register_Built_Levels();
     AppDelegate().applicationDidFinishLaunching();
 }
 
