@@ -7,7 +7,7 @@
 
 #include "activities/Activity_Base.h"
 #include "activities/ground/Cargo_Loading.h"
-#include "platform/backend/headless/headless_driver.h"
+#include "platform/runtime/frame_driver.h"
 #include "platform/runtime/director.h"
 #include "platform/scene/progress_bar.h"
 #include "platform/services/audio.h"
@@ -106,7 +106,7 @@ protected:
         return layer;
     }
 
-    HeadlessDriver drv;
+    FrameDriver drv;
     std::string dir_;
 };
 

@@ -26,7 +26,7 @@ using namespace vl;
 
 namespace {
 
-constexpr double kFrame = HeadlessDriver::kFrame;
+constexpr double kFrame = FrameDriver::kFrame;
 constexpr int kMonkeyFrames = 10 * 60 * 60;  // ten simulated minutes
 constexpr double kInputOffLimit = 10.0;
 // Longer than any block a scene puts on input itself.

@@ -52,7 +52,7 @@ Game::Game(Boot boot) : dir_(make_temp_dir()) {
     set_host_channel(host_.get());
     set_ad_sdk(host_.get());
     d.set_window_size(boot.window);
-    driver_.set_frame_hook([this] { host_->update(float(HeadlessDriver::kFrame)); });
+    driver_.set_frame_hook([this] { host_->update(float(FrameDriver::kFrame)); });
     // As on the phone, a full-screen ad takes the tap that lands on it.
     d.set_touch_filter([this](TouchPhase, int, Vec2) { return host_->tap(); });
     Register_Built_Levels();
@@ -71,7 +71,7 @@ Game::~Game() {
 }
 
 bool Game::wait_until(const std::function<bool()>& pred, double timeout_s) {
-    int frames = int(std::lround(timeout_s / HeadlessDriver::kFrame));
+    int frames = int(std::lround(timeout_s / FrameDriver::kFrame));
     for (int i = 0; i < frames; ++i) {
         driver_.frames(1);
         if (pred()) return true;
@@ -95,7 +95,7 @@ void Game::press(Vec2 p) {
 }
 
 void Game::glide(Vec2 from, Vec2 to, double seconds) {
-    int n = std::max(1, int(std::lround(seconds / HeadlessDriver::kFrame)));
+    int n = std::max(1, int(std::lround(seconds / FrameDriver::kFrame)));
     for (int i = 1; i <= n; ++i) {
         driver_.move(from + (to - from) * (float(i) / float(n)));
         driver_.frames(1);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/desktop/DesktopHost.h"
-#include "platform/backend/headless/headless_driver.h"
+#include "platform/runtime/frame_driver.h"
 #include "platform/core/geometry.h"
 
 namespace vl {
@@ -42,7 +42,7 @@ public:
     // playthrough needs a process of its own (CTest runs every test so).
     static int boots_in_process();
 
-    vl::HeadlessDriver& driver() { return driver_; }
+    vl::FrameDriver& driver() { return driver_; }
     DesktopHost& host() { return *host_; }
     const std::string& data_dir() const { return dir_; }
 
@@ -66,7 +66,7 @@ public:
 private:
     std::string dir_;
     std::unique_ptr<DesktopHost> host_;
-    vl::HeadlessDriver driver_;
+    vl::FrameDriver driver_;
 };
 
 // --- reading the running scene graph ---------------------------------------

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/headless/headless_driver.h"
+#include "platform/runtime/frame_driver.h"
 #include "platform/scene/scene.h"
 #include "shell/HostChannel.h"
 
@@ -84,7 +84,7 @@ protected:
     Test_Activity* start_activity(int level);
 
     Fake_Host host;
-    vl::HeadlessDriver driver;
+    vl::FrameDriver driver;
     std::string dir;
     std::vector<std::string> log;
 };

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/backend/headless/headless_driver.h"
+#include "platform/runtime/frame_driver.h"
 #include "platform/backend/headless/script_runner.h"
 #include "platform/render/texture.h"
 #include "platform/runtime/director.h"
@@ -39,7 +39,7 @@ protected:
         ScriptRunner r(driver, out, err);
         return r.run(in, "t.vls");
     }
-    HeadlessDriver driver;
+    FrameDriver driver;
     std::ostringstream out, err;
 };
 }  // namespace
