@@ -15,6 +15,7 @@
 #include "screens/Setting_Panel.h"
 #include "shell/Globals.h"
 #include "shell/Hand_Indication.h"
+#include "tests/common/temp_dir.h"
 
 using namespace vl;
 
@@ -83,9 +84,7 @@ protected:
 class Activity_Test : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = (std::filesystem::temp_directory_path() / "velorin-activity-XXXXXX").string();
-        ASSERT_NE(mkdtemp(dir_.data()), nullptr);
-        Settings::set_folder(dir_);
+        Settings::set_folder(dir_.path());
         Director::instance().reset();
         Director::instance().set_window_size({640, 1136});
         Audio::instance().clear_records();
@@ -93,7 +92,6 @@ protected:
     void TearDown() override {
         Director::instance().reset();
         Settings::set_folder("");
-        std::filesystem::remove_all(dir_);
     }
 
     template <class T>
@@ -107,7 +105,7 @@ protected:
     }
 
     FrameDriver drv;
-    std::string dir_;
+    vl::test::Temp_Dir dir_{"velorin-activity"};
 };
 
 TEST_F(Activity_Test, ReleaseAwayReturnsTheToolAndHintsAgain) {

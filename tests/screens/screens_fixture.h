@@ -9,6 +9,7 @@
 #include "platform/runtime/frame_driver.h"
 #include "platform/scene/scene.h"
 #include "shell/HostChannel.h"
+#include "tests/common/temp_dir.h"
 
 class Setting_Panel;
 
@@ -85,6 +86,7 @@ protected:
 
     Fake_Host host;
     vl::FrameDriver driver;
-    std::string dir;
+    vl::test::Temp_Dir tmp{"velorin-screens"};
+    const std::string dir = tmp.path();
     std::vector<std::string> log;
 };

@@ -10,6 +10,7 @@
 #include "platform/runtime/director.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/sprite.h"
+#include "tests/common/temp_dir.h"
 
 using namespace vl;
 
@@ -85,10 +86,10 @@ TEST_F(ScriptTest, DumpToStdoutIsOneJsonLineWithTheGraph) {
 }
 
 TEST_F(ScriptTest, ShotWritesAPictureAndQuitStops) {
-    auto path = std::filesystem::temp_directory_path() / "velorin_script_shot.png";
-    std::filesystem::remove(path);
-    EXPECT_EQ(run("shot " + path.string() + "\nquit\nfly\n"), ScriptRunner::Ok);
-    auto img = Image::load_file(path.string());
+    vl::test::Temp_Dir tmp{"velorin-script"};
+    const std::string path = tmp.file("shot.png");
+    EXPECT_EQ(run("shot " + path + "\nquit\nfly\n"), ScriptRunner::Ok);
+    auto img = Image::load_file(path);
     ASSERT_TRUE(img);
     EXPECT_EQ(img->width, 720);
     EXPECT_EQ(img->height, 1280);
