@@ -28,15 +28,11 @@ using play::find_shown;
 namespace {
 
 // The first desk of level 4, entered from the level map.
-class Immigration_Edge : public ::testing::Test {
+class Immigration_Edge : public play::Level_Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(play::first_game_in_process());
-        play::Boot boot;
-        boot.seed = 11;
-        g = std::make_unique<play::Game>(boot);
-        ASSERT_TRUE(g->start_level(4, "Immegration_Department")) << running_scene_name();
-        p = std::make_unique<Desk_Player>(Desk_Player{*g});
+        start(4, "Immegration_Department", 11);
+        if (!HasFatalFailure()) p = std::make_unique<Desk_Player>(Desk_Player{g()});
     }
     // Plays the desk's steps up to (not including) `last`.
     bool play_until(bool (Desk_Player::*last)()) {
@@ -52,17 +48,16 @@ protected:
         }
         return true;
     }
-    std::unique_ptr<play::Game> g;
     std::unique_ptr<Desk_Player> p;
 };
 
 TEST_F(Immigration_Edge, TheLandedPassportDoesNotOpenBeforeItsHint) {
     ASSERT_TRUE(p->walk_in());
     Node* closed = nullptr;
-    EXPECT_TRUE(g->wait_until([&] { return (closed = find_shown("ID_Passport_Close.png")) && !play::busy(closed); }, 4));
+    EXPECT_TRUE(g().wait_until([&] { return (closed = find_shown("ID_Passport_Close.png")) && !play::busy(closed); }, 4));
     EXPECT_EQ(find_shown("Round_Indication.png"), nullptr);
-    if (closed) g->driver().tap(centre(closed));
-    g->driver().frames(20);
+    if (closed) g().driver().tap(centre(closed));
+    g().driver().frames(20);
     EXPECT_EQ(find_shown("ID_Passport_Open.png"), nullptr);
     // Once the hint shows, it opens.
     EXPECT_TRUE(p->open_passport());
@@ -76,19 +71,19 @@ TEST_F(Immigration_Edge, AWrongClassSignOnThePassFliesBack) {
     ASSERT_NE(sign, nullptr);
     Vec2 home = sign->position();
     Vec2 from = centre(sign);
-    g->press(from);
+    g().press(from);
     EXPECT_FALSE(drawn(sign));
     Node* target = p->wait_for_the_arrow();
     Vec2 to = target ? centre(target) : Vec2{244, 300};
-    g->glide(from, to, 0.4);
+    g().glide(from, to, 0.4);
     Node* tool = carried();
     ASSERT_TRUE(tool && target);
     EXPECT_TRUE(drawn(tool));
     EXPECT_TRUE(tool->world_bounding_box().intersects(target->world_bounding_box()));
     EXPECT_FALSE(drawn(child_of("ID_Main_Ticket.png", "ID_Class_Use_")));
     EXPECT_FALSE(play::overlay_buttons_shown());
-    g->release(to);
-    EXPECT_TRUE(g->wait_until([&] { return drawn(sign) && !drawn(tool); }, 0.5)) << "wrong sign kept";
+    g().release(to);
+    EXPECT_TRUE(g().wait_until([&] { return drawn(sign) && !drawn(tool); }, 0.5)) << "wrong sign kept";
     EXPECT_LT(play::distance(tool->position(), home), 1.0f);
     EXPECT_TRUE(play::overlay_buttons_shown());
     EXPECT_FALSE(drawn(child_of("ID_Main_Ticket.png", "ID_Class_Use_")));
@@ -100,20 +95,20 @@ TEST_F(Immigration_Edge, AWrongClassSignOnThePassFliesBack) {
 TEST_F(Immigration_Edge, WhileTheHelpPanelIsOpenNoItemCanBeTaken) {
     ASSERT_TRUE(play_until(&Desk_Player::remove_forbidden));
     // The help panel opens with its button.
-    g->driver().tap(p->at(find_shown("BT_Help.png"), "the help button"));
+    g().driver().tap(p->at(find_shown("BT_Help.png"), "the help button"));
     Node* help = nullptr;
-    ASSERT_TRUE(g->wait_until([&] { return (help = find_shown("ID_Panel_Help.png")) && !play::busy(help); }, 3));
+    ASSERT_TRUE(g().wait_until([&] { return (help = find_shown("ID_Panel_Help.png")) && !play::busy(help); }, 3));
     EXPECT_EQ(help->name(), "OPEN");
     int circles = 0;
     for (Node* c : help->children())
         if (c->picture() == "ID_Hint_Circle.png" && drawn(c)) ++circles;
     EXPECT_EQ(circles, 7);
-    g->driver().tap(centre(p->items[1]));
+    g().driver().tap(centre(p->items[1]));
     EXPECT_TRUE(drawn(p->items[1]));
     EXPECT_FALSE(drawn(carried()));
     // Its OK button closes it.
-    g->driver().tap(p->at(find_shown("BT_OK.png"), "the OK button"));
-    EXPECT_TRUE(g->wait_until([&] { return !drawn(help) && !play::busy(help); }, 1.5));
+    g().driver().tap(p->at(find_shown("BT_OK.png"), "the OK button"));
+    EXPECT_TRUE(g().wait_until([&] { return !drawn(help) && !play::busy(help); }, 1.5));
     EXPECT_EQ(help->name(), "CLOSE");
 }
 
@@ -123,15 +118,15 @@ TEST_F(Immigration_Edge, TheAllowedItemMayBeLiftedButTheTrayDoesNotTakeIt) {
     Node* tray = find_shown("ID_Plate.png");
     ASSERT_NE(tray, nullptr);
     Vec2 from = centre(allowed);
-    g->press(from);
+    g().press(from);
     EXPECT_FALSE(drawn(allowed));
-    g->driver().frames(20);
+    g().driver().frames(20);
     EXPECT_EQ(find_shown("Arrow_Indication.png"), nullptr) << "an arrow points at the tray";
-    g->glide(from, tray->position(), 0.4);
+    g().glide(from, tray->position(), 0.4);
     EXPECT_TRUE(drawn(carried()));
     EXPECT_FALSE(play::overlay_buttons_shown());
-    g->release(tray->position());
-    EXPECT_TRUE(g->wait_until([&] { return drawn(allowed) && !drawn(carried()); }, 0.5));
+    g().release(tray->position());
+    EXPECT_TRUE(g().wait_until([&] { return drawn(allowed) && !drawn(carried()); }, 0.5));
     for (Node* c : tray->children()) EXPECT_FALSE(drawn(c)) << c->picture();
     ASSERT_TRUE(p->wait_arrow("a forbidden item again", 1));
     EXPECT_TRUE(p->remove_forbidden());

@@ -27,9 +27,7 @@ void start_level_4(play::Game& g) {
 
 TEST(Immigration_Playthrough, TwoDesksFromTheMapToThePopup) {
     ASSERT_TRUE(play::first_game_in_process());
-    play::Boot boot;
-    boot.seed = 11;
-    play::Game g(boot);
+    play::Game g({.seed = 11});
     start_level_4(g);
 
     Desk_Player first{g};
@@ -60,9 +58,7 @@ TEST(Immigration_Playthrough, TwoDesksFromTheMapToThePopup) {
 // starts with passenger 1 serves two desks, any other visit one.
 TEST(Immigration_Playthrough, PassengerCycleOverVisits) {
     ASSERT_TRUE(play::first_game_in_process());
-    play::Boot boot;
-    boot.seed = 5;
-    play::Game g(boot);
+    play::Game g({.seed = 5});
     start_level_4(g);
 
     const std::vector<std::vector<int>> visits = {{1, 2}, {3}, {4}, {5}, {1, 2}};

@@ -137,6 +137,12 @@ bool Game::start_level(int level, const std::string& scene) {
     return open_level_map() && tap_level(level) && wait_for_scene(scene, 15);
 }
 
+void Level_Test::start(int level, const std::string& scene, uint64_t seed) {
+    ASSERT_TRUE(first_game_in_process());
+    game_ = std::make_unique<Game>(Boot{.seed = seed});
+    ASSERT_TRUE(game_->start_level(level, scene)) << running_scene_name();
+}
+
 Node* shown_scene() {
     Scene* s = Director::instance().running_scene();
     if (s && s->is_transition()) return static_cast<Transition*>(s)->incoming();

@@ -74,6 +74,18 @@ private:
     vl::FrameDriver driver_;
 };
 
+// A test that boots its own game (one a process) and starts one level from
+// the level map, as a scene's edge-case tests do.
+class Level_Test : public ::testing::Test {
+protected:
+    // Fails the test when the level's scene does not come up settled.
+    void start(int level, const std::string& scene, uint64_t seed);
+    Game& g() { return *game_; }
+
+private:
+    std::unique_ptr<Game> game_;
+};
+
 // --- reading the running scene graph ---------------------------------------
 // The scene on screen (the incoming one during a transition).
 vl::Node* shown_scene();
