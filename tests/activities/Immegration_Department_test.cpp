@@ -12,6 +12,7 @@
 #include "platform/runtime/scene_dump.h"
 #include "platform/scene/node.h"
 #include "platform/services/random.h"
+#include "shell/Scene_Kit.h"
 #include "tests/play/immegration_department_steps.h"
 #include "tests/play/play_helper.h"
 
@@ -67,7 +68,7 @@ TEST_F(Immigration_Edge, AWrongClassSignOnThePassFliesBack) {
     ASSERT_TRUE(play_until(&Desk_Player::class_sign));
     ASSERT_TRUE(p->wait_arrow("the class sign"));
     int wrong = p->class_wish % 3 + 1;
-    Node* sign = on_desk(play::numbered("ID_Class_Use_%d.png", wrong));
+    Node* sign = on_desk(kit::numbered("ID_Class_Use_%d.png", wrong));
     ASSERT_NE(sign, nullptr);
     Vec2 home = sign->position();
     Vec2 from = centre(sign);

@@ -8,6 +8,7 @@
 #include "platform/runtime/scene_dump.h"
 #include "platform/scene/node.h"
 #include "shell/Globals.h"
+#include "shell/Scene_Kit.h"
 
 using namespace vl;
 using play::centre;
@@ -20,7 +21,7 @@ namespace cargo {
 namespace {
 const Vec2 kLifted{187, 290};  // a lifted bag, in the jeep's space
 
-std::string bag_picture(int k) { return play::numbered("CL_Bag_%d.png", k); }
+std::string bag_picture(int k) { return kit::numbered("CL_Bag_%d.png", k); }
 }  // namespace
 
 Node* jeep_bag(int k) {

@@ -7,13 +7,14 @@
 #include "activities/ground/Immegration_Department.h"
 #include "platform/runtime/scene_dump.h"
 #include "platform/scene/node.h"
+#include "shell/Scene_Kit.h"
 
 using namespace vl;
 using play::centre;
 using play::drawn;
 using play::find_pictures;
 using play::find_shown;
-using play::numbered;
+using kit::numbered;
 
 namespace immigration {
 

@@ -193,12 +193,6 @@ bool level_complete_shown() {
     return popup && !busy(popup) && input_on();
 }
 
-std::string numbered(const char* pattern, int n) {
-    char b[96];
-    std::snprintf(b, sizeof b, pattern, n);
-    return b;
-}
-
 int number_in(const std::string& picture) {
     size_t end = picture.rfind(".png");
     if (end == std::string::npos || end == 0) return 0;

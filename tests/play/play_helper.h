@@ -106,8 +106,6 @@ bool overlay_buttons_shown();
 bool level_complete_shown();
 
 // --- pictures, sounds, checks ----------------------------------------------
-// "X_%d.png" with n.
-std::string numbered(const char* pattern, int n);
 // The number in a picture name such as "ID_Class_Use_3.png" (0 if none).
 int number_in(const std::string& picture);
 float distance(vl::Vec2 a, vl::Vec2 b);
