@@ -3,10 +3,10 @@
 // never stays off, PopupOpen never outlives the popups.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <random>
 #include <string>
 #include <tuple>
@@ -54,6 +54,8 @@ void PrintTo(const Monkey_Row& r, std::ostream* os) { *os << r.scene; }
 
 constexpr int kTitle = -1, kLevelMap = 0;
 
+// A sub-scene names its level and the way in, e.g.
+//   {"Wire_Repair", 7, [] { return ...; }, &open_the_wire_repair},
 const Monkey_Row kScenes[] = {
     {"MainScreen", kTitle},
     {"LevelScreen", kLevelMap},
