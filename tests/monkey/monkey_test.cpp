@@ -55,7 +55,7 @@ void PrintTo(const Monkey_Row& r, std::ostream* os) { *os << r.scene; }
 constexpr int kTitle = -1, kLevelMap = 0;
 
 // A sub-scene names its level and the way in, e.g.
-//   {"Wire_Repair", 7, [] { return ...; }, &open_the_wire_repair},
+//   {"Wire_Connection", 7, [] { return WC_STN || WC_Hand; }, &play_to_the_wires},
 const Monkey_Row kScenes[] = {
     {"MainScreen", kTitle},
     {"LevelScreen", kLevelMap},
