@@ -17,6 +17,7 @@
 #include "shell/Globals.h"
 #include "shell/HostChannel.h"
 #include "shell/Hand_Indication.h"
+#include "tests/activities/activity_fixture.h"
 
 using namespace vl;
 using namespace kit;
@@ -195,43 +196,6 @@ struct Banner_Sdk : AdSdk {
     void show_more_apps() override {}
     bool icon_loaded() override { return false; }
     int banner_height_px() override { return px; }
-};
-
-class Activity_Test : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = (std::filesystem::temp_directory_path() / "velorin-activity-XXXXXX").string();
-        ASSERT_NE(mkdtemp(dir_.data()), nullptr);
-        Settings::set_folder(dir_);
-        Director::instance().reset();
-        Director::instance().set_window_size({640, 1136});
-        Audio::instance().clear_records();
-    }
-    void TearDown() override {
-        set_ad_sdk(nullptr);
-        Director::instance().reset();
-        Settings::set_folder("");
-        std::filesystem::remove_all(dir_);
-    }
-
-    template <class T, class... A>
-    T* run(A... args) {
-        Scene* s = Scene::create();
-        T* layer = T::create(args...);
-        s->add_child(layer);
-        Director::instance().run_with_scene(s);
-        drv.frames(1);
-        return layer;
-    }
-
-    static int count(const std::string& op, const std::string& file) {
-        int n = 0;
-        for (const SoundRecord& r : Audio::instance().records()) n += r.op == op && (file.empty() || r.file == file);
-        return n;
-    }
-
-    HeadlessDriver drv;
-    std::string dir_;
 };
 
 TEST_F(Activity_Test, ReleaseAwayReturnsTheToolAndHintsAgain) {
@@ -544,6 +508,32 @@ TEST_F(Activity_Test, UnscaledLayerFollowsTheBannerEveryFrame) {
     sdk.px = 20;  // too small to count as a banner
     drv.frames(1);
     EXPECT_FLOAT_EQ(p->scale_y(), 1);
+}
+
+// The done-button end: a burst and the pulsing button, no popup until the
+// child taps it; then the popup a second later.
+TEST_F(Activity_Test, DoneButtonEndWaitsForTheChildsTap) {
+    Activity_Params params = Row_Probe::params();
+    params.done = Activity_Params::Done::Done_Button;
+    Row_Probe* p = run<Row_Probe>(params);
+    Sprite* done = p->overlay()->Done_Button();
+    EXPECT_EQ(done->opacity(), 0);
+    p->View_Done();
+    EXPECT_EQ(done->opacity(), 255);
+    EXPECT_GT(done->number_of_running_actions(), 0);
+    EXPECT_EQ(count("effect", "Button_Scale.mp3"), 1);
+    drv.advance(0.25);
+    EXPECT_EQ(count("effect", "View_Done_Particle.mp3"), 1);
+    drv.advance(5);
+    EXPECT_FALSE(PopupOpen);
+    EXPECT_FALSE(p->overlay()->Level_Complete_Open());
+
+    Rect b = done->world_bounding_box();
+    drv.tap({b.mid_x(), b.mid_y()});
+    drv.advance(0.9);
+    EXPECT_FALSE(PopupOpen);
+    drv.advance(0.3);
+    EXPECT_TRUE(PopupOpen);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "activities/food/Cafeteria.h"
 #include "activities/ground/Cargo_Loading.h"
 #include "activities/ground/Immegration_Department.h"
 #include "platform/runtime/director.h"
@@ -166,11 +167,15 @@ private:
         d.reset();
         if (CL_STN || CL_Hand) fail("cargo globals outlived their scene");
         if (ID_STN || ID_Hand) fail("immigration globals outlived their scene");
+        if (CA_STN || CA_Hand) fail("cafeteria globals outlived their scene");
         PopupOpen = false;
         Scene* s = nullptr;
         if (target_ == "MainScreen") s = MainScreen::createScene();
         else if (target_ == "LevelScreen") s = LevelScreen::createScene();
-        else if (target_ == "Immegration_Department") {
+        else if (target_ == "Cafeteria") {
+            Selected_Level = 2;
+            s = Cafeteria::createScene();
+        } else if (target_ == "Immegration_Department") {
             Selected_Level = 4;
             s = Immegration_Department::createScene();
         } else {
@@ -253,6 +258,10 @@ TEST_P(Monkey_Run, TenMinutesOfRandomInput) {
     // Get there as a child would.
     if (std::string(c.target) != "MainScreen") {
         ASSERT_TRUE(g.open_level_map()) << running_scene_name();
+        if (std::string(c.target) == "Cafeteria") {
+            ASSERT_TRUE(g.tap_level(2));
+            ASSERT_TRUE(g.wait_for_scene("Cafeteria", 15)) << running_scene_name();
+        }
         if (std::string(c.target) == "Cargo_Loading") {
             ASSERT_TRUE(g.tap_level(3));
             ASSERT_TRUE(g.wait_for_scene("Cargo_Loading", 15)) << running_scene_name();
@@ -287,6 +296,7 @@ const Monkey_Case kCases[] = {
     {"LevelScreen", 101},   {"LevelScreen", 202},   {"LevelScreen", 303},
     {"Cargo_Loading", 101}, {"Cargo_Loading", 202}, {"Cargo_Loading", 303},
     {"Immegration_Department", 101}, {"Immegration_Department", 202}, {"Immegration_Department", 303},
+    {"Cafeteria", 101},     {"Cafeteria", 202},     {"Cafeteria", 303},
 };
 
 INSTANTIATE_TEST_SUITE_P(Screens, Monkey_Run, ::testing::ValuesIn(kCases), [](const auto& info) {

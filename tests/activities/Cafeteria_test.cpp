@@ -1,0 +1,306 @@
+// The cafeteria's edges: what an order can hold, hints for the open order,
+// the coffee's way from the machine and back, the done button and the
+// customer cycle.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "activities/food/Cafeteria.h"
+#include "screens/Setting_Panel.h"
+#include "shell/Globals.h"
+#include "shell/Hand_Indication.h"
+#include "tests/activities/activity_fixture.h"
+
+using namespace vl;
+
+namespace {
+
+using CA = Cafeteria;
+
+const Vec2 kCustomer{412, 897};  // a finger here holds the thing over the customer
+const Vec2 kAway{320, 600};
+const Vec2 kSwitch{51, 776};     // the machine's switch on screen
+
+float distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+class Cafeteria_Test : public Activity_Test {
+protected:
+    void SetUp() override {
+        Activity_Test::SetUp();
+        ca = run<CA>();
+    }
+
+    bool wait(const std::function<bool()>& pred, double seconds) {
+        for (int i = 0; i < int(seconds * 60) + 1; ++i) {
+            if (pred()) return true;
+            drv.frames(1);
+        }
+        return pred();
+    }
+    // The thing bubble item i still asks for, or 0.
+    int wish(int i) const {
+        Sprite* item = ca->bubble_item(i);
+        for (int k = 1; k <= CA::kThings; ++k)
+            if (item->visible() && item->name() == CA::Thing_Picture(k)) return k;
+        return 0;
+    }
+    bool order_open() const {
+        return ca->bubble()->name() == "OPEN" && ca->bubble()->number_of_running_actions() == 0 &&
+               Director::instance().events().enabled() && (wish(1) || wish(2));
+    }
+    void next_order() { ASSERT_TRUE(wait([this] { return order_open(); }, 12)) << "no order opened"; }
+
+    void press(Vec2 p) {
+        drv.down(p);
+        drv.frames(1);
+    }
+    void move(Vec2 p) {
+        drv.move(p);
+        drv.frames(1);
+    }
+    void release(Vec2 p) {
+        drv.up(p);
+        drv.frames(1);
+    }
+    void serve(int k) {
+        press(ca->place(k)->position());
+        move(kCustomer);
+        release(kCustomer);
+    }
+    void brew() {
+        drv.tap(kSwitch);
+        ASSERT_TRUE(wait([this] { return ca->coffee_ready(); }, 1.2)) << "the coffee did not brew";
+    }
+    // Everything the customer at the counter asks for, item 1 first.
+    void serve_order() {
+        for (int i : {1, 2}) {
+            int k = wish(i);
+            if (!k) continue;
+            if (k == CA::kCoffee && !ca->coffee_ready()) brew();
+            ASSERT_TRUE(wait([this] { return ca->tool_sprite()->number_of_running_actions() == 0; }, 0.5));
+            serve(k);
+            ASSERT_EQ(wish(i), 0) << "thing " << k << " was not taken";
+        }
+    }
+    // Serves orders until the open one satisfies `pred`; false after `limit`.
+    bool serve_until(const std::function<bool()>& pred, int limit = 30) {
+        for (int n = 0; n < limit; ++n) {
+            next_order();
+            if (pred()) return true;
+            serve_order();
+        }
+        return false;
+    }
+
+    Sprite* hand() const { return ca->hand()->Hand; }
+    // The hint for an order comes 0.75 s after its bubble starts to open.
+    void wait_hint() {
+        ASSERT_TRUE(wait([this] { return hand()->position().x < Hand_Indication::kFar; }, 1)) << "no hint";
+    }
+
+    CA* ca = nullptr;
+};
+
+TEST_F(Cafeteria_Test, AnOrderIsOneOfSixOrOneOfEachHalf) {
+    std::set<int> singles;
+    int pairs = 0;
+    for (int n = 0; n < 40; ++n) {
+        SCOPED_TRACE("order " + std::to_string(n + 1));
+        next_order();
+        Sprite* item1 = ca->bubble_item(1);
+        Sprite* item2 = ca->bubble_item(2);
+        EXPECT_EQ(item1->file_name(), item1->name());
+        if (ca->order_size() == 1) {
+            EXPECT_TRUE(wish(1) >= 1 && wish(1) <= 6);
+            EXPECT_FALSE(item2->visible());
+            EXPECT_EQ(item2->name(), "");
+            EXPECT_EQ(item1->position(), (Vec2{168, 153}));
+            singles.insert(wish(1));
+        } else {
+            ASSERT_EQ(ca->order_size(), 2);
+            EXPECT_TRUE(wish(1) >= 1 && wish(1) <= 3) << wish(1);
+            EXPECT_TRUE(wish(2) >= 4 && wish(2) <= 6) << wish(2);
+            EXPECT_EQ(item2->file_name(), item2->name());
+            EXPECT_EQ(item1->position(), (Vec2{90, 141}));
+            EXPECT_EQ(item2->position(), (Vec2{250, 147}));
+            ++pairs;
+        }
+        serve_order();
+    }
+    EXPECT_EQ(singles.size(), 6u) << "a single wish never asked for some thing";
+    EXPECT_GT(pairs, 0);
+}
+
+// The hand shows one hint at a time: item 2's, until item 2 is served; then
+// item 1's. Served in either order, the customer takes both.
+TEST_F(Cafeteria_Test, ItemTwoServedFirstThenTheHintPointsAtItemOne) {
+    ASSERT_TRUE(serve_until([this] { return ca->order_size() == 2 && wish(2) != CA::kCoffee; }));
+    int first = wish(1), second = wish(2), before = ca->customers_served();
+    wait_hint();
+    EXPECT_EQ(hand()->position(), ca->place(second)->position());
+    drv.advance(0.8);
+    EXPECT_LT(distance(hand()->position(), {450, 897}), 420) << "the glide heads for item 2";
+    EXPECT_GT(hand()->position().x, ca->place(second)->position().x - 1);
+
+    serve(second);
+    EXPECT_EQ(wish(2), 0);
+    EXPECT_EQ(wish(1), first);
+    EXPECT_EQ(ca->customers_served(), before);
+    drv.advance(0.8);  // the hint is renewed 0.75 s after a serve
+    EXPECT_EQ(hand()->position(), ca->place(first)->position());
+    drv.advance(1.1);
+    EXPECT_LT(distance(hand()->position(), {360, 897}), 1) << "the glide ends at item 1";
+
+    serve(first);
+    EXPECT_EQ(ca->customers_served(), before + 1);
+}
+
+TEST_F(Cafeteria_Test, CoffeeBrewsOnceAndGoesBackReadyWhenLetGoAway) {
+    next_order();
+    auto& ev = Director::instance().events();
+    // Not before it is brewed.
+    drv.tap(ca->place(CA::kCoffee)->position());
+    EXPECT_FALSE(ca->busy());
+    EXPECT_TRUE(ca->cup()->visible());
+
+    drv.tap(kSwitch);
+    EXPECT_TRUE(ca->coffee_switch()->flipped_x());
+    EXPECT_EQ(count("effect", "Coffee_Pouring.mp3"), 1);
+    drv.advance(0.5);
+    drv.tap(ca->place(CA::kCoffee)->position());  // still pouring
+    EXPECT_FALSE(ca->busy());
+    EXPECT_TRUE(ca->coffee()->scale_x() > 0.3f && ca->coffee()->scale_x() < 0.8f) << "the cup fills as it pours";
+    ASSERT_TRUE(wait([this] { return ca->coffee_ready(); }, 0.6));
+    EXPECT_FALSE(ca->coffee_switch()->flipped_x());
+    // The pouring sound stops when the pour ends, not before.
+    const SoundRecord* pour = nullptr;
+    double stopped = -1;
+    for (const SoundRecord& r : Audio::instance().records()) {
+        if (r.op == "effect" && r.file == "Coffee_Pouring.mp3") pour = &r;
+        if (pour && r.op == "stop" && r.id == pour->id && stopped < 0) stopped = r.time;
+    }
+    ASSERT_NE(pour, nullptr);
+    EXPECT_NEAR(stopped - pour->time, 1.0, 0.05);
+    EXPECT_TRUE(ev.enabled());
+
+    // The switch does nothing while the coffee waits.
+    drv.frames(2);
+    drv.tap(kSwitch);
+    EXPECT_FALSE(ca->coffee_switch()->flipped_x());
+    EXPECT_EQ(count("effect", "Coffee_Pouring.mp3"), 1);
+
+    // Let go away from the customer: it flies back, the cup shows once it is home.
+    press(ca->place(CA::kCoffee)->position());
+    ASSERT_TRUE(ca->busy());
+    EXPECT_FALSE(ca->cup()->visible());
+    EXPECT_EQ(ca->tool_sprite()->file_name(), CA::Thing_Picture(CA::kCoffee));
+    move(kAway);
+    release(kAway);
+    drv.advance(0.15);
+    EXPECT_FALSE(ca->cup()->visible());
+    drv.advance(0.1);
+    EXPECT_TRUE(ca->cup()->visible());
+    EXPECT_FALSE(ca->tool_sprite()->visible());
+    EXPECT_LT(distance(ca->tool_sprite()->position(), ca->place(CA::kCoffee)->position()), 0.5f);
+    EXPECT_TRUE(ca->coffee_ready());
+    EXPECT_NEAR(ca->coffee()->scale_x(), 1.0f, 0.01f);
+
+    press(ca->place(CA::kCoffee)->position());
+    EXPECT_TRUE(ca->busy()) << "a returned coffee can be picked again";
+}
+
+TEST_F(Cafeteria_Test, WrongThingIsKeptOverTheCustomerAndReturnedWithoutAHint) {
+    next_order();
+    int wrong = 1;
+    while (wrong == wish(1) || wrong == wish(2)) ++wrong;
+    press(ca->place(wrong)->position());
+    move(kCustomer);
+    drv.advance(0.3);
+    EXPECT_TRUE(ca->busy()) << "the customer took a thing he did not ask for";
+    EXPECT_TRUE(ca->tool_sprite()->visible());
+    EXPECT_EQ(count("effect", "tool_particle.mp3"), 0);
+    release(kCustomer);
+    EXPECT_FALSE(ca->busy());
+    drv.advance(0.25);
+    EXPECT_FALSE(ca->tool_sprite()->visible());
+    EXPECT_LT(distance(ca->tool_sprite()->position(), ca->place(wrong)->position()), 0.5f);
+    EXPECT_FALSE(ca->place(wrong)->visible()) << "a hit area must stay undrawn";
+    drv.advance(2);
+    EXPECT_EQ(hand()->opacity(), 0) << "no hint follows a release";
+}
+
+// A coffee brewed ahead waits in its cup: the hint glides from there, since
+// the switch would do nothing.
+TEST_F(Cafeteria_Test, ABrewedCoffeeIsHintedFromItsCup) {
+    next_order();
+    if (wish(1) != CA::kCoffee && wish(2) != CA::kCoffee) brew();
+    ASSERT_TRUE(serve_until([this] { return wish(1) == CA::kCoffee || wish(2) == CA::kCoffee; }));
+    if (!ca->coffee_ready()) {
+        // This order asks for it first: the hint taps the switch.
+        drv.advance(0.9);
+        EXPECT_LT(distance(hand()->position(), {50, 775}), 1);
+        serve_order();
+        brew();
+        ASSERT_TRUE(serve_until([this] { return wish(1) == CA::kCoffee || wish(2) == CA::kCoffee; }));
+    }
+    ASSERT_TRUE(ca->coffee_ready());
+    wait_hint();
+    int other = wish(1) == CA::kCoffee ? 0 : wish(1);
+    if (other) {  // item 2's hint shows, and item 2 is the coffee
+        EXPECT_EQ(hand()->position(), ca->place(CA::kCoffee)->position());
+        serve(other);
+        drv.advance(0.8);
+    }
+    EXPECT_EQ(hand()->position(), ca->place(CA::kCoffee)->position());
+    drv.advance(0.7);
+    EXPECT_GT(distance(hand()->position(), {50, 775}), 100) << "the hint taps the switch";
+}
+
+TEST_F(Cafeteria_Test, TheFifthCustomerBringsTheDoneButtonOnceAndTheCycleGoesOn) {
+    Sprite* done = ca->overlay()->Done_Button();
+    std::vector<int> seen;
+    for (int n = 1; n <= 7; ++n) {
+        SCOPED_TRACE("customer " + std::to_string(n));
+        next_order();
+        seen.push_back(ca->customer());
+        EXPECT_EQ(done->opacity(), n <= 5 ? 0 : 255);
+        for (int i : {1, 2}) {
+            int k = wish(i);
+            if (!k) continue;
+            if (k == CA::kCoffee && !ca->coffee_ready()) brew();
+            ASSERT_TRUE(wait([this] { return ca->tool_sprite()->number_of_running_actions() == 0; }, 0.5));
+            serve(k);
+            // Every thing served by a later customer, not only the last of
+            // an order, leaves the button as it was.
+            EXPECT_EQ(count("effect", "Button_Scale.mp3"), n < 5 ? 0 : 1);
+        }
+        EXPECT_EQ(ca->customers_served(), n);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 5, 1, 2}));
+    EXPECT_EQ(count("effect", "View_Done_Particle.mp3"), 1);
+    EXPECT_EQ(done->opacity(), 255);
+    EXPECT_FALSE(PopupOpen);
+}
+
+// The walk out takes 7.5 s and leaves the customer hidden at his start.
+TEST_F(Cafeteria_Test, ServedCustomerWalksOutAndWaitsAtHisStart) {
+    next_order();
+    Sprite* first = nullptr;
+    for (Node* n : ca->children())
+        if (n->picture() == "PLNV_Charcter_1.png") first = static_cast<Sprite*>(n);
+    ASSERT_NE(first, nullptr);
+    EXPECT_LT(distance(first->position(), {250, 575}), 0.5f);
+    serve_order();
+    drv.advance(7.4);
+    EXPECT_TRUE(first->visible());
+    EXPECT_GT(first->position().x, 1000);
+    drv.advance(0.2);
+    EXPECT_FALSE(first->visible());
+    EXPECT_LT(distance(first->position(), {-250, 575}), 0.5f);
+}
+
+}  // namespace
