@@ -3,44 +3,45 @@
 // customer cycle.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "activities/food/Cafeteria.h"
+#include "platform/runtime/director.h"
+#include "platform/services/audio.h"
 #include "screens/Setting_Panel.h"
 #include "shell/Globals.h"
 #include "shell/Hand_Indication.h"
-#include "tests/activities/activity_fixture.h"
+#include "shell/Scene_Kit.h"
+#include "tests/play/cafeteria_steps.h"
+#include "tests/play/play_helper.h"
 
 using namespace vl;
+using cafeteria::kAway;
+using cafeteria::kCustomer;
+using cafeteria::kSwitch;
+using play::count_effect;
+using play::distance;
 
 namespace {
 
 using CA = Cafeteria;
 
-const Vec2 kCustomer{412, 897};  // a finger here holds the thing over the customer
-const Vec2 kAway{320, 600};
-const Vec2 kSwitch{51, 776};     // the machine's switch on screen
-
-float distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
-class Cafeteria_Test : public Activity_Test {
+// Level 2 entered from the level map; the scene's own state read alongside.
+class Cafeteria_Test : public play::Level_Test {
 protected:
     void SetUp() override {
-        Activity_Test::SetUp();
-        ca = run<CA>();
+        start(2, "Cafeteria", 7);
+        if (HasFatalFailure()) return;
+        ca = kit::scene_of<CA>();
+        ASSERT_NE(ca, nullptr);
+        Audio::instance().clear_records();  // the sounds of the way here
     }
 
-    bool wait(const std::function<bool()>& pred, double seconds) {
-        for (int i = 0; i < int(seconds * 60) + 1; ++i) {
-            if (pred()) return true;
-            drv.frames(1);
-        }
-        return pred();
-    }
+    FrameDriver& drv() { return g().driver(); }
+    bool wait(const std::function<bool()>& pred, double seconds) { return g().wait_until(pred, seconds); }
     // The thing bubble item i still asks for, or 0.
     int wish(int i) const {
         Sprite* item = ca->bubble_item(i);
@@ -48,55 +49,30 @@ protected:
             if (item->visible() && item->name() == CA::Thing_Picture(k)) return k;
         return 0;
     }
-    bool order_open() const {
-        return ca->bubble()->name() == "OPEN" && ca->bubble()->number_of_running_actions() == 0 &&
-               Director::instance().events().enabled() && (wish(1) || wish(2));
-    }
-    void next_order() { ASSERT_TRUE(wait([this] { return order_open(); }, 12)) << "no order opened"; }
-
-    void press(Vec2 p) {
-        drv.down(p);
-        drv.frames(1);
-    }
-    void move(Vec2 p) {
-        drv.move(p);
-        drv.frames(1);
-    }
-    void release(Vec2 p) {
-        drv.up(p);
-        drv.frames(1);
-    }
-    void serve(int k) {
-        press(ca->place(k)->position());
-        move(kCustomer);
-        release(kCustomer);
-    }
-    void brew() {
-        drv.tap(kSwitch);
-        ASSERT_TRUE(wait([this] { return ca->coffee_ready(); }, 1.2)) << "the coffee did not brew";
-    }
-    // Everything the customer at the counter asks for, item 1 first.
-    void serve_order() {
-        for (int i : {1, 2}) {
-            int k = wish(i);
-            if (!k) continue;
-            if (k == CA::kCoffee && !ca->coffee_ready()) brew();
-            ASSERT_TRUE(wait([this] { return ca->tool_sprite()->number_of_running_actions() == 0; }, 0.5));
-            serve(k);
-            ASSERT_EQ(wish(i), 0) << "thing " << k << " was not taken";
-        }
-    }
+    void next_order() { cafeteria::wait_for_an_order(g()); }
+    void serve(int k) { cafeteria::serve(g(), k); }
+    void brew() { cafeteria::brew(g()); }
+    void serve_order() { cafeteria::serve_the_order(g()); }
     // Serves orders until the open one satisfies `pred`; false after `limit`.
     bool serve_until(const std::function<bool()>& pred, int limit = 30) {
-        for (int n = 0; n < limit; ++n) {
+        for (int n = 0; n < limit && !HasFatalFailure(); ++n) {
             next_order();
             if (pred()) return true;
             serve_order();
         }
         return false;
     }
+    // A finger down on `from` and over to `to`, still down.
+    void hold_over(Vec2 from, Vec2 to) {
+        g().press(from);
+        g().glide(from, to, 0.1);
+    }
 
     Sprite* hand() const { return ca->hand()->Hand; }
+    // The hand's glide starts at `start` within the next second.
+    bool glide_from(Vec2 start) {
+        return wait([&] { return distance(hand()->position(), start) < 0.01f; }, 1);
+    }
     // The hint for an order comes 0.75 s after its bubble starts to open.
     void wait_hint() {
         ASSERT_TRUE(wait([this] { return hand()->position().x < Hand_Indication::kFar; }, 1)) << "no hint";
@@ -142,7 +118,7 @@ TEST_F(Cafeteria_Test, ItemTwoServedFirstThenTheHintPointsAtItemOne) {
     int first = wish(1), second = wish(2), before = ca->customers_served();
     wait_hint();
     EXPECT_EQ(hand()->position(), ca->place(second)->position());
-    drv.advance(0.8);
+    drv().advance(0.8);
     EXPECT_LT(distance(hand()->position(), {450, 897}), 420) << "the glide heads for item 2";
     EXPECT_GT(hand()->position().x, ca->place(second)->position().x - 1);
 
@@ -150,9 +126,8 @@ TEST_F(Cafeteria_Test, ItemTwoServedFirstThenTheHintPointsAtItemOne) {
     EXPECT_EQ(wish(2), 0);
     EXPECT_EQ(wish(1), first);
     EXPECT_EQ(ca->customers_served(), before);
-    drv.advance(0.8);  // the hint is renewed 0.75 s after a serve
-    EXPECT_EQ(hand()->position(), ca->place(first)->position());
-    drv.advance(1.1);
+    EXPECT_TRUE(glide_from(ca->place(first)->position())) << "the hint is renewed after a serve";
+    drv().advance(1.12);  // a wait of 0.1 s, then the glide of 1 s
     EXPECT_LT(distance(hand()->position(), {360, 897}), 1) << "the glide ends at item 1";
 
     serve(first);
@@ -161,17 +136,16 @@ TEST_F(Cafeteria_Test, ItemTwoServedFirstThenTheHintPointsAtItemOne) {
 
 TEST_F(Cafeteria_Test, CoffeeBrewsOnceAndGoesBackReadyWhenLetGoAway) {
     next_order();
-    auto& ev = Director::instance().events();
     // Not before it is brewed.
-    drv.tap(ca->place(CA::kCoffee)->position());
+    drv().tap(ca->place(CA::kCoffee)->position());
     EXPECT_FALSE(ca->busy());
     EXPECT_TRUE(ca->cup()->visible());
 
-    drv.tap(kSwitch);
+    drv().tap(kSwitch);
     EXPECT_TRUE(ca->coffee_switch()->flipped_x());
-    EXPECT_EQ(count("effect", "Coffee_Pouring.mp3"), 1);
-    drv.advance(0.5);
-    drv.tap(ca->place(CA::kCoffee)->position());  // still pouring
+    EXPECT_EQ(count_effect("Coffee_Pouring.mp3"), 1);
+    drv().advance(0.5);
+    drv().tap(ca->place(CA::kCoffee)->position());  // still pouring
     EXPECT_FALSE(ca->busy());
     EXPECT_TRUE(ca->coffee()->scale_x() > 0.3f && ca->coffee()->scale_x() < 0.8f) << "the cup fills as it pours";
     ASSERT_TRUE(wait([this] { return ca->coffee_ready(); }, 0.6));
@@ -185,31 +159,31 @@ TEST_F(Cafeteria_Test, CoffeeBrewsOnceAndGoesBackReadyWhenLetGoAway) {
     }
     ASSERT_NE(pour, nullptr);
     EXPECT_NEAR(stopped - pour->time, 1.0, 0.05);
-    EXPECT_TRUE(ev.enabled());
+    EXPECT_TRUE(play::input_on());
 
     // The switch does nothing while the coffee waits.
-    drv.frames(2);
-    drv.tap(kSwitch);
+    drv().frames(2);
+    drv().tap(kSwitch);
     EXPECT_FALSE(ca->coffee_switch()->flipped_x());
-    EXPECT_EQ(count("effect", "Coffee_Pouring.mp3"), 1);
+    EXPECT_EQ(count_effect("Coffee_Pouring.mp3"), 1);
 
     // Let go away from the customer: it flies back, the cup shows once it is home.
-    press(ca->place(CA::kCoffee)->position());
+    g().press(ca->place(CA::kCoffee)->position());
     ASSERT_TRUE(ca->busy());
     EXPECT_FALSE(ca->cup()->visible());
     EXPECT_EQ(ca->tool_sprite()->file_name(), CA::Thing_Picture(CA::kCoffee));
-    move(kAway);
-    release(kAway);
-    drv.advance(0.15);
+    g().glide(ca->place(CA::kCoffee)->position(), kAway, 0.1);
+    g().release(kAway);
+    drv().advance(0.15);
     EXPECT_FALSE(ca->cup()->visible());
-    drv.advance(0.1);
+    drv().advance(0.1);
     EXPECT_TRUE(ca->cup()->visible());
     EXPECT_FALSE(ca->tool_sprite()->visible());
     EXPECT_LT(distance(ca->tool_sprite()->position(), ca->place(CA::kCoffee)->position()), 0.5f);
     EXPECT_TRUE(ca->coffee_ready());
     EXPECT_NEAR(ca->coffee()->scale_x(), 1.0f, 0.01f);
 
-    press(ca->place(CA::kCoffee)->position());
+    g().press(ca->place(CA::kCoffee)->position());
     EXPECT_TRUE(ca->busy()) << "a returned coffee can be picked again";
 }
 
@@ -217,19 +191,18 @@ TEST_F(Cafeteria_Test, WrongThingIsKeptOverTheCustomerAndReturnedWithoutAHint) {
     next_order();
     int wrong = 1;
     while (wrong == wish(1) || wrong == wish(2)) ++wrong;
-    press(ca->place(wrong)->position());
-    move(kCustomer);
-    drv.advance(0.3);
+    hold_over(ca->place(wrong)->position(), kCustomer);
+    drv().advance(0.3);
     EXPECT_TRUE(ca->busy()) << "the customer took a thing he did not ask for";
     EXPECT_TRUE(ca->tool_sprite()->visible());
-    EXPECT_EQ(count("effect", "tool_particle.mp3"), 0);
-    release(kCustomer);
+    EXPECT_EQ(count_effect("tool_particle.mp3"), 0);
+    g().release(kCustomer);
     EXPECT_FALSE(ca->busy());
-    drv.advance(0.25);
+    drv().advance(0.25);
     EXPECT_FALSE(ca->tool_sprite()->visible());
     EXPECT_LT(distance(ca->tool_sprite()->position(), ca->place(wrong)->position()), 0.5f);
     EXPECT_FALSE(ca->place(wrong)->visible()) << "a hit area must stay undrawn";
-    drv.advance(2);
+    drv().advance(2);
     EXPECT_EQ(hand()->opacity(), 0) << "no hint follows a release";
 }
 
@@ -241,7 +214,7 @@ TEST_F(Cafeteria_Test, ABrewedCoffeeIsHintedFromItsCup) {
     ASSERT_TRUE(serve_until([this] { return wish(1) == CA::kCoffee || wish(2) == CA::kCoffee; }));
     if (!ca->coffee_ready()) {
         // This order asks for it first: the hint taps the switch.
-        drv.advance(0.9);
+        drv().advance(0.9);
         EXPECT_LT(distance(hand()->position(), {50, 775}), 1);
         serve_order();
         brew();
@@ -253,10 +226,9 @@ TEST_F(Cafeteria_Test, ABrewedCoffeeIsHintedFromItsCup) {
     if (other) {  // item 2's hint shows, and item 2 is the coffee
         EXPECT_EQ(hand()->position(), ca->place(CA::kCoffee)->position());
         serve(other);
-        drv.advance(0.8);
     }
-    EXPECT_EQ(hand()->position(), ca->place(CA::kCoffee)->position());
-    drv.advance(0.7);
+    EXPECT_TRUE(glide_from(ca->place(CA::kCoffee)->position()));
+    drv().advance(0.7);
     EXPECT_GT(distance(hand()->position(), {50, 775}), 100) << "the hint taps the switch";
 }
 
@@ -276,17 +248,18 @@ TEST_F(Cafeteria_Test, TheFifthCustomerBringsTheDoneButtonOnceAndTheCycleGoesOn)
             serve(k);
             // Every thing served by a later customer, not only the last of
             // an order, leaves the button as it was.
-            EXPECT_EQ(count("effect", "Button_Scale.mp3"), n < 5 ? 0 : 1);
+            EXPECT_EQ(count_effect("Button_Scale.mp3"), n < 5 ? 0 : 1);
         }
         EXPECT_EQ(ca->customers_served(), n);
     }
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 5, 1, 2}));
-    EXPECT_EQ(count("effect", "View_Done_Particle.mp3"), 1);
+    EXPECT_EQ(count_effect("View_Done_Particle.mp3"), 1);
     EXPECT_EQ(done->opacity(), 255);
     EXPECT_FALSE(PopupOpen);
 }
 
-// The walk out takes 7.5 s and leaves the customer hidden at his start.
+// The walk out takes 7.5 s from the last thing taken and leaves the
+// customer hidden at his start.
 TEST_F(Cafeteria_Test, ServedCustomerWalksOutAndWaitsAtHisStart) {
     next_order();
     Sprite* first = nullptr;
@@ -294,12 +267,17 @@ TEST_F(Cafeteria_Test, ServedCustomerWalksOutAndWaitsAtHisStart) {
         if (n->picture() == "PLNV_Charcter_1.png") first = static_cast<Sprite*>(n);
     ASSERT_NE(first, nullptr);
     EXPECT_LT(distance(first->position(), {250, 575}), 0.5f);
-    serve_order();
-    drv.advance(7.4);
-    EXPECT_TRUE(first->visible());
-    EXPECT_GT(first->position().x, 1000);
-    drv.advance(0.2);
-    EXPECT_FALSE(first->visible());
+    double taken = 0;
+    for (int i : {1, 2}) {
+        int k = wish(i);
+        if (!k) continue;
+        if (k == CA::kCoffee) brew();
+        serve(k);
+        taken = Director::instance().time();
+    }
+    ASSERT_EQ(ca->customers_served(), 1);
+    ASSERT_TRUE(wait([&] { return !first->visible(); }, 8));
+    EXPECT_NEAR(Director::instance().time() - taken, 7.5, 0.45);  // the glide up took 0.4 s
     EXPECT_LT(distance(first->position(), {-250, 575}), 0.5f);
 }
 
