@@ -18,9 +18,7 @@ using CA = Cafeteria;
 
 const Activity_Params kParams{
     .direction = 4,
-    .overlay_z = 3,
     .progress_bar = false,
-    .tool_anchor = {0.5f, 0.0f},
     .enter_delay = -1,  // the first customer walks in instead
     .tool_panels = false,
     .first_delay = 1.0f,
