@@ -218,15 +218,17 @@ void Cafeteria::Machine_On() {
     Stream->set_visible(true);
     Frame_Animation_WO_SOUND(Stream, 0, 1, 10, "CA_Liquid_Flow_", 1, 0.1f);
     Sound_Id = Audio::instance().play_effect("Coffee_Pouring.mp3");
-    Switch->run_action(seq({delay(1), call([this] {
-                                Coffee_Ready = true;
-                                if (Item[0]->name() == Thing_Picture(kCoffee))
-                                    Thing_Hint(Item[0], kHint_End[0]);
-                                else if (Item[1]->name() == Thing_Picture(kCoffee))
-                                    Thing_Hint(Item[1], kHint_End[1]);
-                                Audio::instance().stop_effect(Sound_Id);
-                                Switch->set_flipped_x(false);
-                            })}));
+    Switch->run_action(seq({delay(1), call([this] { Coffee_Poured(); })}));
+}
+
+void Cafeteria::Coffee_Poured() {
+    Coffee_Ready = true;
+    if (Item[0]->name() == Thing_Picture(kCoffee))
+        Thing_Hint(Item[0], kHint_End[0]);
+    else if (Item[1]->name() == Thing_Picture(kCoffee))
+        Thing_Hint(Item[1], kHint_End[1]);
+    Audio::instance().stop_effect(Sound_Id);
+    Switch->set_flipped_x(false);
 }
 
 Sprite* Cafeteria::Wish_For(const std::string& picture) const {

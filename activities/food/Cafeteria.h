@@ -54,6 +54,7 @@ private:
     void Counter_Touch();
     void Hold_Thing();
     void Machine_On();
+    void Coffee_Poured();
     void Order_Hint();
     void Thing_Hint(const vl::Sprite* item, vl::Vec2 end);
     void Show_Wish(vl::Sprite* item, vl::Vec2 at, int thing);
