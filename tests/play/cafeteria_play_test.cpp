@@ -8,6 +8,7 @@
 
 #include "platform/runtime/director.h"
 #include "platform/runtime/scene_dump.h"
+#include "platform/scene/node.h"
 #include "shell/Globals.h"
 #include "tests/play/cafeteria_steps.h"
 #include "tests/play/play_helper.h"
@@ -53,6 +54,13 @@ TEST(Cafeteria_Playthrough, FiveCustomersThenTheDoneButton) {
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(PopupOpen);
     EXPECT_EQ(running_scene_name(), "Cafeteria");
+
+    // Next, in the natural order: level 3.
+    Node* next = play::find_shown("LC_NEXT.png");
+    ASSERT_NE(next, nullptr);
+    g.driver().tap(play::centre(next));
+    EXPECT_TRUE(g.wait_for_scene("Cargo_Loading", 5)) << running_scene_name();
+    EXPECT_EQ(Selected_Level, 3);
     EXPECT_TRUE(play::no_missing_assets());
 }
 

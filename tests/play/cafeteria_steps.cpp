@@ -21,7 +21,11 @@ const Vec2 kPlace[7] = {{}, {564, 98}, {308, 98}, {565, 274}, {51, 98}, {51, 275
 std::string thing_picture(int k) { return kit::numbered("CA_Popup_Item_%d.png", k); }
 
 Node* bubble() { return find_shown("ID_Thinking_Popup.png"); }
-Node* machine_switch() { return play::find_pictures("CA_Machine_Off.png").front(); }
+Node* first_of(const std::string& picture) {
+    auto all = play::find_pictures(picture);
+    return all.empty() ? nullptr : all.front();
+}
+Node* machine_switch() { return first_of("CA_Machine_Off.png"); }
 
 bool wanted(int k) {
     auto w = wishes();
@@ -56,8 +60,8 @@ Node* carried(int k) {
 }
 
 bool coffee_ready() {
-    Node* coffee = play::find_pictures("CA_Coffee.png").front();
-    return coffee->scale_x() > 0.99f && !play::busy(machine_switch());
+    Node* coffee = first_of("CA_Coffee.png");
+    return coffee && coffee->scale_x() > 0.99f && !play::busy(machine_switch());
 }
 
 void wait_for_an_order(play::Game& g) {
