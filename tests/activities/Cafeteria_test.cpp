@@ -81,6 +81,28 @@ protected:
     CA* ca = nullptr;
 };
 
+// Customer 1 walks in for 1 s, then thinks; the hint comes 0.75 s after
+// the bubble starts to open.
+TEST_F(Cafeteria_Test, TheFirstCustomerWalksInThinksAndIsHinted) {
+    Sprite* first = nullptr;
+    for (Node* n : ca->children())
+        if (n->picture() == "PLNV_Charcter_1.png") first = static_cast<Sprite*>(n);
+    ASSERT_NE(first, nullptr);
+    ASSERT_FALSE(first->visible()) << "the level settled after the walk had begun";
+    auto now = [] { return Director::instance().time(); };
+    ASSERT_TRUE(wait([&] { return first->visible(); }, 2));
+    double in = now();
+    ASSERT_TRUE(wait([this] { return ca->bubble()->name() == "OPEN"; }, 2));
+    EXPECT_NEAR(now() - in, 1.0, 0.05);
+    EXPECT_LT(distance(first->position(), {250, 575}), 0.5f);
+    EXPECT_EQ(count_effect("PanelIn.mp3"), 1);
+    double open = now();
+    wait_hint();
+    // A tap on the switch waits 0.6 s more before the hand shows.
+    bool tap = wish(2) == CA::kCoffee || (wish(1) == CA::kCoffee && !wish(2));
+    EXPECT_NEAR(now() - open, tap ? 1.35 : 0.75, 0.05);
+}
+
 TEST_F(Cafeteria_Test, AnOrderIsOneOfSixOrOneOfEachHalf) {
     std::set<int> singles;
     int pairs = 0;
