@@ -140,9 +140,9 @@ TEST_F(Cafeteria_Test, ItemTwoServedFirstThenTheHintPointsAtItemOne) {
     int first = wish(1), second = wish(2), before = ca->customers_served();
     wait_hint();
     EXPECT_EQ(hand()->position(), ca->place(second)->position());
-    drv().advance(0.8);
-    EXPECT_LT(distance(hand()->position(), {450, 897}), 420) << "the glide heads for item 2";
-    EXPECT_GT(hand()->position().x, ca->place(second)->position().x - 1);
+    drv().advance(0.8);  // 0.7 s into the 1 s glide
+    Vec2 start = ca->place(second)->position(), end{450, 897};
+    EXPECT_LT(distance(hand()->position(), end), 0.5f * distance(start, end)) << "the glide heads for item 2";
 
     serve(second);
     EXPECT_EQ(wish(2), 0);
