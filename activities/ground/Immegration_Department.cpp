@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "activities/Passengers.h"
 #include "platform/actions/action.h"
 #include "platform/runtime/director.h"
 #include "platform/scene/progress_bar.h"
@@ -29,29 +30,11 @@ const Activity_Params kParams{
     .hand_global = &ID_Hand,
 };
 
-// A walk: moving while dipping in place a few times.
-Action* walk(float seconds, Vec2 by, int dips, float dip_time) {
-    return spawn({make_action<MoveBy>(seconds, by),
-                  make_action<Repeat>(seq({make_action<JumpBy>(dip_time, Vec2{0, 0}, -20.0f, 1), delay(0.2)}),
-                                      unsigned(dips))});
-}
-
 // Panels and the bubble leave by shrinking to a third of their size.
 Action* shrink() { return make_action<EaseBackIn>(make_action<ScaleTo>(0.5, 0.2f)); }
 
 // --- layout -----------------------------------------------------------------
-struct Passenger_Look {
-    Vec2 start;
-    Vec2 eye[3];
-};
-const Passenger_Look kPassenger_Look[ID::kPassengers] = {
-    {{-405, 554}, {{84.48f, 441.71f}, {85.33f, 441.71f}, {85.33f, 441.71f}}},
-    {{-382, 576}, {{115.2f, 397.33f}, {116.05f, 397.33f}, {114.35f, 399.04f}}},
-    {{-397, 609}, {{87.04f, 356.37f}, {86.19f, 355.52f}, {86.19f, 355.52f}}},
-    {{-402, 634}, {{81.07f, 298.35f}, {81.07f, 298.35f}, {81.07f, 298.35f}}},
-    {{-387, 579}, {{141.65f, 451.09f}, {141.65f, 451.95f}, {140.8f, 453.65f}}},
-};
-constexpr float kPassengerScale = 1.3f;
+const Vec2 kPassengerStart[ID::kPassengers] = {{-405, 554}, {-382, 576}, {-397, 609}, {-402, 634}, {-387, 579}};
 
 // Class, flag and seat marks on the pass (and on the carried pass).
 const Vec2 kClassMark{103.83f, 86.33f}, kFlagMark{243.83f, 89.66f}, kSeatMark{392.17f, 89.66f};
@@ -277,21 +260,8 @@ void Immegration_Department::Tool_Ready() {
 }
 
 void Immegration_Department::Character_Create() {
-    for (int i = 1; i <= kPassengers; ++i) {
-        const Passenger_Look& look = kPassenger_Look[i - 1];
-        Sprite* p = put(this, numbered("PLNV_Charcter_%d.png", i), look.start, -1, 1, false);
-        p->set_scale(-kPassengerScale, kPassengerScale);
-        p->run_action(make_action<RepeatForever>(seq({
-            make_action<ScaleTo>(1, -kPassengerScale, 1.32f),
-            make_action<ScaleTo>(1, -kPassengerScale, kPassengerScale),
-        })));
-        Sprite* blinking = nullptr;
-        for (int j = 1; j <= 3; ++j)
-            blinking = put(p, numbered("PLNV_EyeParts_%d_%d.png", i, j), look.eye[j - 1], j == 3 ? 1 : -1, 1);
-        blinking->run_action(
-            make_action<RepeatForever>(seq({make_action<Show>(), delay(0.2), make_action<Hide>(), delay(2)})));
-        Passenger.push_back(p);
-    }
+    for (int i = 1; i <= kPassengers; ++i)
+        Passenger.push_back(passengers::Put_Passenger(this, i, kPassengerStart[i - 1]));
 }
 
 // In the panel between the bag's picture and the scanner window, which
@@ -332,7 +302,7 @@ void Immegration_Department::Enter_Effect() { Character_Entry(); }
 void Immegration_Department::Character_Entry() {
     Sprite* p = Current_Passenger();
     p->set_visible(true);
-    p->run_action(walk(2, {500, 0}, 3, 0.5f));
+    p->run_action(passengers::Walk(2, {500, 0}, 3, 0.5f, 0.2f));
     Passport_Close->run_action(seq({
         delay(2.1),
         sound("PanelIn.mp3"),
@@ -345,7 +315,7 @@ void Immegration_Department::Character_Entry() {
 }
 
 void Immegration_Department::Character_Exit() {
-    Current_Passenger()->run_action(seq({delay(2), walk(2, {700, 0}, 4, 0.3f), make_action<Hide>()}));
+    Current_Passenger()->run_action(seq({delay(2), passengers::Walk(2, {700, 0}, 4, 0.3f, 0.2f), make_action<Hide>()}));
     Bag->run_action(seq({
         delay(2),
         make_action<MoveBy>(2, Vec2{700, 0}),
@@ -402,7 +372,7 @@ void Immegration_Department::Bubble_Out() {
 
 // The passenger steps up to the scanner, which slides in.
 void Immegration_Department::Scan_Entry() {
-    Current_Passenger()->run_action(seq({delay(1), walk(1, {220, 0}, 2, 0.3f)}));
+    Current_Passenger()->run_action(seq({delay(1), passengers::Walk(1, {220, 0}, 2, 0.3f, 0.2f)}));
     Scanner->run_action(seq({delay(1.5), make_action<Show>(), sound("Tool_Exit.mp3"),
                              make_action<EaseBackOut>(make_action<MoveBy>(0.5, Vec2{500, 0}))}));
 }
