@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "activities/cabin/Cabin_View.h"
 #include "activities/ground/Cargo_Loading.h"
 #include "activities/ground/Immegration_Department.h"
 #include "platform/runtime/director.h"
@@ -166,11 +167,15 @@ private:
         d.reset();
         if (CL_STN || CL_Hand) fail("cargo globals outlived their scene");
         if (ID_STN || ID_Hand) fail("immigration globals outlived their scene");
+        if (CBNV_STN || CBNV_Hand) fail("cabin globals outlived their scene");
         PopupOpen = false;
         Scene* s = nullptr;
         if (target_ == "MainScreen") s = MainScreen::createScene();
         else if (target_ == "LevelScreen") s = LevelScreen::createScene();
-        else if (target_ == "Immegration_Department") {
+        else if (target_ == "Cabin_View") {
+            Selected_Level = 1;
+            s = Cabin_View::createScene();
+        } else if (target_ == "Immegration_Department") {
             Selected_Level = 4;
             s = Immegration_Department::createScene();
         } else {
@@ -257,6 +262,10 @@ TEST_P(Monkey_Run, TenMinutesOfRandomInput) {
             ASSERT_TRUE(g.tap_level(3));
             ASSERT_TRUE(g.wait_for_scene("Cargo_Loading", 15)) << running_scene_name();
         }
+        if (std::string(c.target) == "Cabin_View") {
+            ASSERT_TRUE(g.tap_level(1));
+            ASSERT_TRUE(g.wait_for_scene("Cabin_View", 15)) << running_scene_name();
+        }
         if (std::string(c.target) == "Immegration_Department") {
             ASSERT_TRUE(g.tap_level(4));
             ASSERT_TRUE(g.wait_for_scene("Immegration_Department", 15)) << running_scene_name();
@@ -287,6 +296,7 @@ const Monkey_Case kCases[] = {
     {"LevelScreen", 101},   {"LevelScreen", 202},   {"LevelScreen", 303},
     {"Cargo_Loading", 101}, {"Cargo_Loading", 202}, {"Cargo_Loading", 303},
     {"Immegration_Department", 101}, {"Immegration_Department", 202}, {"Immegration_Department", 303},
+    {"Cabin_View", 101}, {"Cabin_View", 202}, {"Cabin_View", 303},
 };
 
 INSTANTIATE_TEST_SUITE_P(Screens, Monkey_Run, ::testing::ValuesIn(kCases), [](const auto& info) {

@@ -10,6 +10,8 @@
 #include "platform/runtime/transition.h"
 #include "platform/scene/button.h"
 #include "platform/scene/scene.h"
+#include "platform/services/assets.h"
+#include "platform/services/audio.h"
 #include "platform/services/random.h"
 #include "platform/services/settings.h"
 #include "platform/services/url_opener.h"
@@ -180,5 +182,25 @@ bool busy(const Node* n) {
 }
 
 bool input_on() { return Director::instance().events().enabled(); }
+
+int count_effect(const std::string& file) {
+    int n = 0;
+    for (auto& r : Audio::instance().records())
+        if (r.op == "effect" && r.file == file) ++n;
+    return n;
+}
+
+bool level_complete_shown() {
+    Node* popup = find_shown("BT_LCPopup.png");
+    return popup && !busy(popup) && input_on();
+}
+
+bool buttons_shown() { return find_shown("BT_SETTING.png") != nullptr; }
+
+std::string missing_assets() {
+    std::string s;
+    for (auto& n : Assets::missing_names()) s += n + " ";
+    return s;
+}
 
 }  // namespace play

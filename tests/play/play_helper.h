@@ -83,5 +83,13 @@ bool on_screen(vl::Vec2 p);
 // The node or one of its children runs an action.
 bool busy(const vl::Node* n);
 bool input_on();
+// The level-complete popup is up, still, and takes touches.
+bool level_complete_shown();
+// How often the effect `file` was played so far.
+int count_effect(const std::string& file);
+// The overlay's corner buttons are on screen.
+bool buttons_shown();
+// The names of the assets asked for and not found, for a failure message.
+std::string missing_assets();
 
 }  // namespace play
