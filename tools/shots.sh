@@ -17,6 +17,7 @@ run() {  # script, then the program's flags
   echo "$script: done"
 }
 run navigation.vls --seed 7 --level-order 3,1,2,4,5,6,7,8,9,10
+run cabin_view.vls --offline --seed 7 --screen 640x1136
 run cargo.vls --offline --seed 7 --screen 640x1136
 run immigration.vls --offline --seed 7 --screen 640x1136
 ls "$out"/*.png | wc -l | xargs echo "screenshots in $out:"
