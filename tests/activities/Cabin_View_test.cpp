@@ -1,139 +1,38 @@
-// The cabin controls' edges: the wipe that ends on the bar, pieces that fit
-// only their own target, sliders held in their column, input held off after
-// the last switch, buttons of other steps, a box still scaled to nothing,
-// and a take-off that plays once.
+// The cabin controls' edges, in the running game: the wipe that ends on the
+// bar, pieces that fit only their own target, sliders held in their column,
+// input held off after the last switch, buttons of other steps, a box still
+// scaled to nothing, and a take-off that plays once.
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <optional>
 #include <string>
 
 #include "activities/cabin/Cabin_View.h"
 #include "platform/runtime/director.h"
+#include "platform/scene/node.h"
 #include "shell/Globals.h"
-#include "shell/Hand_Indication.h"
-#include "tests/activities/activity_fixture.h"
+#include "tests/play/cabin_view_steps.h"
+#include "tests/play/play_helper.h"
 
 using namespace vl;
+using play::centre;
+using play::count_effect;
+using play::drawn;
 
 namespace {
 
-Vec2 centre(const Node* n) {
-    Rect b = n->world_bounding_box();
-    return {b.mid_x(), b.mid_y()};
-}
-
-
-class Cabin_Test : public Activity_Test {
+// Level 1 entered from the level map, played on to `step`.
+class Cabin_Edge : public play::Level_Test {
 protected:
-    void SetUp() override {
-        Activity_Test::SetUp();
-        v = run<Cabin_View>();
+    void enter(int step) {
+        start(1, "Cabin_View", 7);
+        if (HasFatalFailure()) return;
+        v = cabin::scene();
+        ASSERT_NE(v, nullptr);
+        cabin::reach(g(), step);
     }
-
-    bool wait_until(const std::function<bool()>& pred, double seconds) {
-        for (int i = 0; i < int(seconds * 60); ++i) {
-            if (pred()) return true;
-            drv.frames(1);
-        }
-        return pred();
-    }
-    bool input_on() { return Director::instance().events().enabled(); }
-    // The step's first hint is up and input is on.
-    bool ready(int step) {
-        return wait_until(
-            [&] { return v->step() == step && input_on() && !v->busy() && v->hand()->Arrow1->visible(); }, 8);
-    }
-    bool still(const Node* n) { return n->visible() && n->number_of_running_actions() == 0; }
-
-    void press(Vec2 p) {
-        drv.down(p);
-        drv.frames(1);
-    }
-    void move(Vec2 p) {
-        drv.move(p);
-        drv.frames(1);
-    }
-    void release(Vec2 p) {
-        drv.up(p);
-        drv.frames(1);
-    }
-
-    // Rubs the spots one after the other, one pass a frame; the passes that
-    // took dirt off, and the finger stays down unless `lift` says so.
-    int wipe(bool lift = true) {
-        int passes = 0;
-        press(centre(v->cloth()));
-        for (int i = 1; i <= Cabin_View::kDirts; ++i) {
-            Vec2 at = v->dirt(i)->position();
-            for (int k = 0; v->dirt(i)->tag() == -1 && k < 60; ++k) {
-                int before = v->dirt(i)->opacity();
-                move(at + Vec2{k % 2 ? 12.0f : -12.0f, 0});
-                passes += v->dirt(i)->opacity() < before;
-            }
-        }
-        if (lift) release(centre(v->tool_sprite()));
-        return passes;
-    }
-
-    void open_box(int step) {
-        drv.tap(centre(v->button(step)));
-        ASSERT_TRUE(wait_until([&] { return still(v->box(step)); }, 2));
-    }
-
-    void switch_all() {
-        open_box(1);
-        for (int i = 1; i <= Cabin_View::kSwitches; ++i) drv.tap(centre(v->switch_(i)));
-    }
-
-    // Drags piece i of step 2 or 3 so that the held piece's centre lands on `to`.
-    void drop_piece(int step, int i, Vec2 to) {
-        Vec2 from = centre(v->piece(step, i));
-        press(from);
-        move(from + Vec2{0, 10});
-        Vec2 lift = centre(v->tool_sprite()) - (from + Vec2{0, 10});
-        move(to - lift);
-        release(to - lift);
-    }
-
-    void place_all(int step) {
-        open_box(step);
-        ASSERT_TRUE(wait_until([&] { return still(v->piece(step, Cabin_View::kPieces)); }, 2));
-        for (int i = 1; i <= Cabin_View::kPieces; ++i) {
-            ASSERT_TRUE(wait_until([&] { return input_on() && !v->busy(); }, 2));
-            drop_piece(step, i, v->target(step, i)->position());
-        }
-    }
-
-    void slide_all() {
-        open_box(4);
-        ASSERT_TRUE(wait_until([&] { return v->knob(Cabin_View::kSliders)->visible(); }, 1));
-        for (int i = 1; i <= Cabin_View::kSliders; ++i) {
-            ASSERT_TRUE(wait_until([&] { return input_on() && !v->busy(); }, 2));
-            Vec2 from = centre(v->knob(i));
-            press(from);
-            for (float y = from.y; y <= 600; y += 40) move({from.x, y});
-            release({from.x, 600});
-        }
-    }
-
-    // Plays the steps before `step` as a child would.
-    void reach(int step) {
-        ASSERT_TRUE(ready(0));
-        if (step > 0) wipe();
-        if (step > 1) {
-            ASSERT_TRUE(ready(1));
-            switch_all();
-        }
-        for (int s = 2; s <= 3 && s < step; ++s) {
-            ASSERT_TRUE(ready(s));
-            place_all(s);
-        }
-        if (step > 4) {
-            ASSERT_TRUE(ready(4));
-            slide_all();
-        }
-        ASSERT_TRUE(ready(step));
-    }
+    void frames(int n) { g().driver().frames(n); }
+    bool still(const Node* n) { return drawn(n) && !play::busy(n); }
 
     Cabin_View* v = nullptr;
 };
@@ -142,47 +41,53 @@ protected:
 
 struct Wipe_Case {
     const char* name;
-    bool lift_at_once;  // the finger leaves with the last pass
+    bool keep_down;  // the finger stays on the last spot
 };
 
 void PrintTo(const Wipe_Case& c, std::ostream* os) { *os << c.name; }
 
-class Cabin_Wipe : public Cabin_Test, public ::testing::WithParamInterface<Wipe_Case> {};
+class Cabin_Wipe : public Cabin_Edge, public ::testing::WithParamInterface<Wipe_Case> {};
 
 TEST_P(Cabin_Wipe, EndsOnTheBarAfter68Passes) {
-    ASSERT_TRUE(ready(0));
-    int passes = wipe(GetParam().lift_at_once);
-    EXPECT_EQ(passes, 68);
-    for (int i = 1; i <= Cabin_View::kDirts; ++i) EXPECT_EQ(v->dirt(i)->tag(), 1) << "spot " << i;
+    enter(0);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(cabin::wipe_panel(g(), GetParam().keep_down), 68);
     EXPECT_GE(v->fill_percentage(), 99.99f);
-    ASSERT_TRUE(wait_until([&] { return v->step() == 1; }, 1)) << "the task did not end";
+    // Within a frame or two of the last pass, whether the finger stays or lifts.
+    ASSERT_TRUE(g().wait_until([&] { return !play::input_on(); }, 0.1)) << "the wipe did not end";
     EXPECT_FALSE(v->busy());
-    EXPECT_EQ(count("effect", "CleaningSponge.mp3") > 0, true);
-    // The bar leaves with the cloth, and the switch button is hinted.
-    ASSERT_TRUE(ready(1));
+    ASSERT_TRUE(cabin::ready(g(), 1));
+    EXPECT_TRUE(cabin::hinted(v->button(1)));
     EXPECT_FALSE(v->cloth()->visible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cabin, Cabin_Wipe,
-                         ::testing::Values(Wipe_Case{"keeps_rubbing", false}, Wipe_Case{"lifts_at_once", true}),
+                         ::testing::Values(Wipe_Case{"finger_stays", true}, Wipe_Case{"finger_lifts", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Cabin_Test, SixtySevenPassesDoNotEndTheWipe) {
-    ASSERT_TRUE(ready(0));
-    press(centre(v->cloth()));
+TEST_F(Cabin_Edge, SixtySevenPassesDoNotEndTheWipe) {
+    enter(0);
+    if (HasFatalFailure()) return;
+    Vec2 at = centre(v->cloth());
+    g().press(at);
     int passes = 0;
-    for (int i = 1; i <= Cabin_View::kDirts && passes < 67; ++i)
+    for (int i = 1; i <= Cabin_View::kDirts; ++i)
         for (int k = 0; v->dirt(i)->tag() == -1 && passes < 67 && k < 60; ++k) {
             int before = v->dirt(i)->opacity();
-            move(v->dirt(i)->position() + Vec2{k % 2 ? 12.0f : -12.0f, 0});
+            Vec2 to = centre(v->dirt(i)) + Vec2{k % 2 ? 12.0f : -12.0f, 0};
+            g().glide(at, to, 1.0 / 60);
+            at = to;
             passes += v->dirt(i)->opacity() < before;
         }
-    // Away from every spot: nothing more comes off.
-    move({320, 960});
-    drv.advance(1);
+    ASSERT_EQ(passes, 67);
+    // Straight away from every spot: nothing more comes off, and the task goes on.
+    g().glide(at, {320, 960}, 1.0 / 60);
+    g().release({320, 960});
+    g().driver().advance(1);
     EXPECT_EQ(v->step(), 0);
     EXPECT_LT(v->fill_percentage(), 99.99f);
     EXPECT_EQ(v->dirt(4)->opacity(), 15);
+    EXPECT_TRUE(cabin::hinted(v->cloth()));
 }
 
 // --- pieces ----------------------------------------------------------------------
@@ -198,29 +103,35 @@ struct Piece_Case {
 
 void PrintTo(const Piece_Case& c, std::ostream* os) { *os << c.name; }
 
-class Cabin_Piece : public Cabin_Test, public ::testing::WithParamInterface<Piece_Case> {};
+class Cabin_Piece : public Cabin_Edge, public ::testing::WithParamInterface<Piece_Case> {};
 
 TEST_P(Cabin_Piece, FitsOnlyItsOwnTargetWithin40Points) {
     const Piece_Case& c = GetParam();
-    reach(c.step);
-    open_box(c.step);
+    enter(c.step);
+    if (HasFatalFailure()) return;
+    cabin::open_box(g(), c.step);
     Sprite* piece = v->piece(c.step, c.piece);
-    ASSERT_TRUE(wait_until([&] { return still(piece); }, 2));
+    ASSERT_TRUE(g().wait_until([&] { return still(piece); }, 2));
     Vec2 home = piece->position();
-    drop_piece(c.step, c.piece, v->target(c.step, c.target)->position() + c.off);
+    Vec2 target = centre(v->target(c.step, c.target));
+    // A near miss comes in from beyond its point, so the path never passes
+    // within 40 points of the target.
+    std::optional<Vec2> via;
+    if (c.off.x != 0 || c.off.y != 0) via = target + c.off * 3 + Vec2{c.off.x == 0 ? 100.0f : 0.0f, 0};
+    cabin::drop_piece(g(), c.step, c.piece, target + c.off, via);
     if (c.fits) {
         EXPECT_EQ(piece->tag(), 1);
         EXPECT_FALSE(piece->visible());
-        EXPECT_FALSE(input_on());  // until the next hint
+        EXPECT_FALSE(play::input_on());  // until the next hint
     } else {
         EXPECT_EQ(piece->tag(), -1);
         // Back where it was picked, and every silhouette hidden again.
-        ASSERT_TRUE(wait_until([&] { return piece->visible(); }, 0.5));
-        EXPECT_EQ(piece->position(), home);
-        for (int i = 1; i <= Cabin_View::kPieces; ++i) EXPECT_FALSE(v->target(c.step, i)->visible());
+        ASSERT_TRUE(g().wait_until([&] { return piece->visible(); }, 0.5));
+        EXPECT_LT(play::distance(piece->position(), home), 0.01f);
+        for (int i = 1; i <= Cabin_View::kPieces; ++i) EXPECT_FALSE(v->target(c.step, i)->visible()) << i;
     }
-    drv.advance(0.6);
-    EXPECT_TRUE(input_on());
+    g().driver().advance(0.6);
+    EXPECT_TRUE(play::input_on());
     EXPECT_EQ(v->step(), c.step);
 }
 
@@ -239,45 +150,51 @@ INSTANTIATE_TEST_SUITE_P(Cabin, Cabin_Piece, ::testing::ValuesIn(kPieceCases),
 
 // --- sliders ---------------------------------------------------------------------
 
-TEST_F(Cabin_Test, SliderKnobStaysInItsColumnAndRange) {
-    reach(4);
-    open_box(4);
+TEST_F(Cabin_Edge, SliderKnobStaysInItsColumnAndRange) {
+    enter(4);
+    if (HasFatalFailure()) return;
+    cabin::open_box(g(), 4);
     Sprite* knob = v->knob(2);
-    ASSERT_TRUE(wait_until([&] { return knob->visible(); }, 1));
-    press(centre(knob));
+    ASSERT_TRUE(g().wait_until([&] { return still(knob); }, 1));
+    Vec2 at = centre(knob);
+    g().press(at);
     ASSERT_TRUE(v->busy());
     // Below y 531 the knob's square stays clear of its on place.
     const Vec2 wander[] = {{20, 100}, {600, 200}, {316, 20}, {40, 500}, {620, 520}, {316, 400}};
     for (Vec2 p : wander) {
-        move(p);
-        Vec2 at = v->tool_sprite()->position();
-        EXPECT_FLOAT_EQ(at.x, 316) << p.x << "," << p.y;
-        EXPECT_GE(at.y, 280);
-        EXPECT_LE(at.y, 571);
+        g().glide(at, p, 1.0 / 60);
+        at = p;
+        Vec2 held = v->tool_sprite()->position();
+        EXPECT_FLOAT_EQ(held.x, 316) << p.x << "," << p.y;
+        EXPECT_GE(held.y, 280);
+        EXPECT_LE(held.y, 571);
     }
-    EXPECT_TRUE(v->busy()) << "met its target on the way";
+    EXPECT_TRUE(v->busy()) << "met its on place on the way";
     // Far above the box the knob stops at its on place, which it meets.
-    move({80, 1100});
+    g().glide(at, {80, 1100}, 1.0 / 60);
     EXPECT_FALSE(v->busy());
     EXPECT_FALSE(knob->visible());
+    EXPECT_EQ(play::find_pictures("CBNV_Popup_Green.png").size(), size_t(Cabin_View::kSwitches + 1));
 }
 
 // --- input and buttons -----------------------------------------------------------
 
-TEST_F(Cabin_Test, EighthSwitchHoldsInputOffUntilTheNextHint) {
-    reach(1);
-    open_box(1);
-    for (int i = 1; i < Cabin_View::kSwitches; ++i) drv.tap(centre(v->switch_(i)));
-    ASSERT_TRUE(input_on());
-    drv.down(centre(v->switch_(Cabin_View::kSwitches)));
+TEST_F(Cabin_Edge, EighthSwitchHoldsInputOffUntilTheNextHint) {
+    enter(1);
+    if (HasFatalFailure()) return;
+    cabin::open_box(g(), 1);
+    for (int i = 1; i < Cabin_View::kSwitches; ++i) g().driver().tap(centre(v->switch_(i)));
+    ASSERT_TRUE(play::input_on());
+    g().driver().down(centre(v->switch_(Cabin_View::kSwitches)));
     double start = Director::instance().time();
-    drv.frames(1);
-    EXPECT_FALSE(input_on());
-    ASSERT_TRUE(wait_until([&] { return input_on(); }, 6));
+    frames(1);
+    EXPECT_FALSE(play::input_on());
+    ASSERT_TRUE(g().wait_until(play::input_on, 6));
     EXPECT_NEAR(Director::instance().time() - start, 4.0, 0.05);
     EXPECT_EQ(v->step(), 2);
     EXPECT_EQ(v->button(1)->picture(), "CBNV_UpperBtnThumb2.png");
     EXPECT_FALSE(v->box(1)->visible());
+    EXPECT_TRUE(g().wait_until([&] { return cabin::hinted(v->button(2)); }, 0.1));
 }
 
 struct Button_Case {
@@ -287,84 +204,88 @@ struct Button_Case {
 
 void PrintTo(const Button_Case& c, std::ostream* os) { *os << "step " << c.step << ", button " << c.other; }
 
-class Cabin_Other_Button : public Cabin_Test, public ::testing::WithParamInterface<Button_Case> {};
+class Cabin_Other_Button : public Cabin_Edge, public ::testing::WithParamInterface<Button_Case> {};
 
 TEST_P(Cabin_Other_Button, DoesNothing) {
     const Button_Case c = GetParam();
-    reach(c.step);
-    if (c.step == 1) open_box(1);  // also with the switch box open
-    drv.tap(centre(v->button(c.other)));
-    drv.advance(0.6);
+    enter(c.step);
+    if (HasFatalFailure()) return;
+    if (c.step == 1) cabin::open_box(g(), 1);  // also with the switch box open
+    g().driver().tap(centre(v->button(c.other)));
+    g().driver().advance(0.6);
     EXPECT_EQ(v->button(c.other)->tag(), -1);
     if (c.other <= 4) EXPECT_FALSE(v->box(c.other)->visible());
-    EXPECT_EQ(count("effect", "Plane_Sound.mp3"), 0);
+    EXPECT_EQ(count_effect("Plane_Sound.mp3"), 0);
     EXPECT_EQ(v->step(), c.step);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cabin, Cabin_Other_Button,
-                         ::testing::Values(Button_Case{1, 2}, Button_Case{1, 3}, Button_Case{1, 5}, Button_Case{0, 1},
+                         ::testing::Values(Button_Case{0, 1}, Button_Case{1, 2}, Button_Case{1, 3}, Button_Case{1, 5},
                                            Button_Case{2, 4}, Button_Case{2, 5}),
                          [](const auto& info) {
                              return "step" + std::to_string(info.param.step) + "_button" +
                                     std::to_string(info.param.other);
                          });
 
-TEST_F(Cabin_Test, TouchIntoABoxStillScaledToNothingHitsNothing) {
-    reach(1);
+TEST_F(Cabin_Edge, TouchIntoABoxStillScaledToNothingHitsNothing) {
+    enter(1);
+    if (HasFatalFailure()) return;
     Vec2 first = {149, 540};  // switch 1 once the box is open
-    // Before the box opens, and in the very frame it starts to open (a second finger).
-    drv.tap(first);
+    // Before the box opens, and in the very frame it starts to open (more fingers).
+    g().driver().tap(first);
     EXPECT_EQ(v->switch_(1)->tag(), -1);
+    auto& drv = g().driver();
     drv.down(centre(v->button(1)), 0);
     ASSERT_EQ(v->box(1)->scale_x(), 0.0f);
     drv.down(first, 1);
     drv.down(v->box(1)->position(), 2);
-    drv.frames(1);
+    frames(1);
     drv.up(first, 1);
     drv.up(v->box(1)->position(), 2);
     drv.up(centre(v->button(1)), 0);
-    drv.frames(1);
+    frames(1);
     for (int i = 1; i <= Cabin_View::kSwitches; ++i) EXPECT_EQ(v->switch_(i)->tag(), -1) << "switch " << i;
     // Once open, the same place turns switch 1 on.
-    ASSERT_TRUE(wait_until([&] { return still(v->box(1)); }, 2));
-    EXPECT_NEAR(centre(v->switch_(1)).x, first.x, 1);
-    EXPECT_NEAR(centre(v->switch_(1)).y, first.y, 1);
+    ASSERT_TRUE(g().wait_until([&] { return still(v->box(1)); }, 2));
+    EXPECT_LT(play::distance(centre(v->switch_(1)), first), 1);
     drv.tap(first);
     EXPECT_EQ(v->switch_(1)->tag(), 1);
 }
 
-TEST_F(Cabin_Test, PiecesWaitForTheirTray) {
-    reach(2);
-    Vec2 piece_place = v->piece(2, 1)->position() + Vec2{0, 500};
-    drv.tap(centre(v->button(2)));
-    drv.advance(0.5);  // box open, tray still below the screen
-    drv.tap(piece_place);
+TEST_F(Cabin_Edge, PiecesWaitForTheirTray) {
+    enter(2);
+    if (HasFatalFailure()) return;
+    Vec2 place = v->piece(2, 1)->position() + Vec2{0, 500};  // where it rises to
+    g().driver().tap(centre(v->button(2)));
+    g().driver().advance(0.5);  // the box is open, the tray still below the screen
+    g().driver().tap(place);
     EXPECT_FALSE(v->busy());
-    ASSERT_TRUE(wait_until([&] { return still(v->piece(2, 1)); }, 2));
-    EXPECT_NEAR(v->piece(2, 1)->position().y, piece_place.y, 0.01f);
-    press(piece_place);
+    ASSERT_TRUE(g().wait_until([&] { return still(v->piece(2, 1)); }, 2));
+    EXPECT_LT(play::distance(v->piece(2, 1)->position(), place), 0.01f);
+    g().press(place);
     EXPECT_TRUE(v->busy());
 }
 
 // --- take-off --------------------------------------------------------------------
 
-TEST_F(Cabin_Test, TakeOffPlaysOnce) {
-    reach(5);
+TEST_F(Cabin_Edge, TakeOffPlaysOnce) {
+    enter(5);
+    if (HasFatalFailure()) return;
     Vec2 lever = centre(v->button(Cabin_View::kLever));
-    Vec2 cabin = v->cabin()->position();
-    for (int i = 0; i < 3; ++i) drv.tap(lever);
-    drv.advance(1);
-    drv.tap(lever);
-    EXPECT_EQ(count("effect", "Plane_Sound.mp3"), 1);
+    Vec2 cabin_at = v->cabin()->position();
+    for (int i = 0; i < 3; ++i) g().driver().tap(lever);
+    g().driver().advance(1);
+    g().driver().tap(lever);
+    EXPECT_EQ(count_effect("Plane_Sound.mp3"), 1);
     EXPECT_EQ(v->button(Cabin_View::kLever)->tag(), 1);
     EXPECT_NEAR(v->button(Cabin_View::kLever)->position().y, 204.48f, 0.01f);
     // The runway rolls away below the window; the shakes end where they began.
-    ASSERT_TRUE(wait_until([&] { return v->runway()->position().y <= 200.01f; }, 4));
-    EXPECT_EQ(v->cabin()->position(), cabin);
-    EXPECT_NE(v->runway()->picture(), "");
-    ASSERT_TRUE(wait_until([&] { return PopupOpen; }, 12));
-    drv.advance(3);
-    EXPECT_EQ(count("effect", "View_Done_Particle.mp3"), 1);
+    ASSERT_TRUE(g().wait_until([&] { return v->runway()->position().y <= 200.01f; }, 4));
+    EXPECT_EQ(v->cabin()->position(), cabin_at);
+    ASSERT_TRUE(g().wait_until(play::level_complete_shown, 12));
+    g().driver().advance(3);
+    EXPECT_EQ(count_effect("View_Done_Particle.mp3"), 1);
+    EXPECT_EQ(count_effect("Plane_Sound.mp3"), 1);
     EXPECT_EQ(v->step(), 6);
 }
 
