@@ -223,7 +223,7 @@ Vec2 Activity_Base::Touch_In(const Node* parent) const {
     return parent->convert_to_node_space(convert_to_world_space(Touch_Point));
 }
 
-void Activity_Base::Arrow_Hint(Vec2 at, float delay_s) { Hand->Arrow1Indi(at, delay_s, 0.6f, 180, -1, false); }
+void Activity_Base::Arrow_Hint(Vec2 at, float delay_s) { Hand->Arrow1Indi(at, delay_s, P.arrow_scale, 180, -1, false); }
 
 void Activity_Base::Sound_Timer(const char* sound, float period) {
     if (!BG || BG->number_of_running_actions() > 0) return;

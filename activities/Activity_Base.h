@@ -42,6 +42,8 @@ struct Activity_Params {
     bool hint_after_release = true;
     // How long a released tool takes to fly back to its holder.
     float put_back_time = 0.2f;
+    // The size of the arrow that the step rows' hints show.
+    float arrow_scale = 0.6f;
     // N: the step after the last one ends the level.
     int steps = 0;
 

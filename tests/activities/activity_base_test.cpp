@@ -450,6 +450,17 @@ TEST_F(Activity_Test, NoHintAfterAReleaseWhenTheSceneSaysSo) {
     EXPECT_EQ(p->hints, 1);
 }
 
+TEST_F(Activity_Test, RowHintsShowTheArrowAtTheSceneSize) {
+    EXPECT_FLOAT_EQ(Row_Probe::params().arrow_scale, 0.6f);  // the size every other scene shows
+    Activity_Params params = Row_Probe::params();
+    params.arrow_scale = 0.5f;
+    Row_Probe* smaller = run<Row_Probe>(params);
+    drv.advance(1.7);
+    ASSERT_EQ(smaller->hints, 1);
+    EXPECT_FLOAT_EQ(smaller->hand()->Arrow1->scale_x(), 0.5f);
+    EXPECT_NEAR(smaller->hand()->Arrow1->position().x, smaller->Holder_A->position().x, 1);
+}
+
 TEST_F(Activity_Test, ToolReadyHangsChildrenOnTheToolSprite) {
     Row_Probe* p = run<Row_Probe>();
     ASSERT_NE(p->Badge, nullptr);
