@@ -285,7 +285,7 @@ struct Round {
 
 std::string figure(std::vector<double> v, const char* fmt) {
     std::sort(v.begin(), v.end());
-    char buf[96];
+    char buf[128];
     char m[32], lo[32], hi[32];
     std::snprintf(m, sizeof m, fmt, bench::quantile(v, 0.5));
     std::snprintf(lo, sizeof lo, fmt, v.front());

@@ -24,6 +24,8 @@ struct Image {
     // PNG (or any format SDL_image reads); nullopt when missing or broken.
     static std::optional<Image> load_file(const std::string& path);
     static std::optional<Image> decode(const void* data, size_t size);
+    // PNG bytes (empty for an empty picture); save_png writes them to a file.
+    std::vector<uint8_t> encode_png() const;
     bool save_png(const std::string& path) const;
 };
 
