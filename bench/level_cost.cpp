@@ -31,6 +31,7 @@
 #include "platform/render/texture.h"
 #include "platform/runtime/director.h"
 #include "platform/runtime/frame_driver.h"
+#include "platform/runtime/scene_dump.h"
 #include "screens/Common_ReplaceScene.h"
 #include "shell/Globals.h"
 
@@ -201,10 +202,12 @@ public:
     Measuring_Display(SoftwareTarget& engine, Plain_Target& plain)
         : engine_(engine), plain_(plain), recorder_(engine.renderer(), rec_) {}
     bool pump(InputSink&) override { return true; }
-    // Frames before the level are not drawn: they are not measured.
+    // Frames before the level map are not drawn: they are not measured.
+    // The level's first frame is the map's last one, whose step builds it.
     Renderer& renderer() override {
-        if (!counting_ && bench::level_scene_shown()) {
-            counting_ = true;
+        if (!counting_ && running_scene_name() == "LevelScreen") counting_ = true;
+        if (counting_ && level_from_ < 0 && bench::level_scene_shown()) {
+            level_from_ = std::max<long>(0, long(engine_cost.size()) - 1);
             level_ = Selected_Level;
         }
         return counting_ ? static_cast<Renderer&>(recorder_) : idle_;
@@ -227,6 +230,12 @@ public:
     }
     void restart() { start_ = Clock::now(); }
     int level() const { return level_; }
+    // The measured frames from the level's first one on.
+    void keep_level_frames() {
+        long from = level_from_ < 0 ? long(engine_cost.size()) : level_from_;
+        engine_cost.erase(engine_cost.begin(), engine_cost.begin() + from);
+        plain_cost.erase(plain_cost.begin(), plain_cost.begin() + from);
+    }
 
     std::vector<double> engine_cost, plain_cost;
     int compared = 0, differed = 0;
@@ -240,6 +249,7 @@ private:
     Idle_Renderer idle_{engine_.width(), engine_.height()};
     Clock::time_point start_ = Clock::now();
     bool counting_ = false;
+    long level_from_ = -1;
     int level_ = 0;
 };
 
@@ -263,6 +273,7 @@ int play_walk(const std::string& path) {
     bool ran = bench::run_lines(g, w, 0, w.lines.size(), "", [&](size_t) { display.restart(); });
     g.driver().set_display(nullptr);
     if (!ran) return 1;
+    display.keep_level_frames();
     if (display.engine_cost.empty()) {
         std::printf("result %s level 0\n", path.c_str());
         return 0;

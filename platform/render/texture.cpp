@@ -1,6 +1,16 @@
 #include "platform/render/texture.h"
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include <SDL_image.h>
+
+#include <cstring>
 
 #include "platform/services/assets.h"
 #include "platform/services/log.h"
@@ -16,8 +26,115 @@ std::vector<std::function<void(uint64_t)>>& destroy_listeners() {
 }
 }  // namespace
 
+// One picture on its way from a file to pixels. Whoever comes first decodes
+// it: a worker, or the frame thread when it needs the pixels before any
+// worker took the job.
+struct Pending_Decode {
+    enum State { Queued, Running, Done };
+    std::mutex mu;
+    std::condition_variable done;
+    State state = Queued;
+    std::string path;
+    std::optional<Image> image;
+
+    // True when this call did the decoding.
+    bool run() {
+        {
+            std::lock_guard<std::mutex> lock(mu);
+            if (state != Queued) return false;
+            state = Running;
+        }
+        std::optional<Image> img = Image::load_file(path);
+        std::lock_guard<std::mutex> lock(mu);
+        image = std::move(img);
+        state = Done;
+        done.notify_all();
+        return true;
+    }
+    std::optional<Image> take() {
+        run();
+        std::unique_lock<std::mutex> lock(mu);
+        done.wait(lock, [this] { return state == Done; });
+        return std::move(image);
+    }
+};
+
+namespace {
+
+// A few threads for the process, never joined: they only ever wait for work.
+class Decode_Workers {
+public:
+    static Decode_Workers& get() {
+        static auto* w = new Decode_Workers();
+        return *w;
+    }
+    void add(std::shared_ptr<Pending_Decode> job) {
+        {
+            std::lock_guard<std::mutex> lock(mu_);
+            jobs_.push_back(std::move(job));
+        }
+        ready_.notify_one();
+    }
+
+private:
+    Decode_Workers() {
+        // SDL_image loads its PNG support on first use; do that here, once.
+        IMG_Init(IMG_INIT_PNG);
+        unsigned n = std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u);
+        for (unsigned i = 0; i < n; ++i) std::thread([this] { work(); }).detach();
+    }
+    void work() {
+        for (;;) {
+            std::shared_ptr<Pending_Decode> job;
+            {
+                std::unique_lock<std::mutex> lock(mu_);
+                ready_.wait(lock, [this] { return !jobs_.empty(); });
+                job = std::move(jobs_.front());
+                jobs_.pop_front();
+            }
+            job->run();
+        }
+    }
+    std::mutex mu_;
+    std::condition_variable ready_;
+    std::deque<std::shared_ptr<Pending_Decode>> jobs_;
+};
+
+// A PNG's size from its header; false when the file is not a PNG.
+bool png_size(const std::string& path, int& w, int& h) {
+    uint8_t b[24];
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    bool got = std::fread(b, 1, sizeof b, f) == sizeof b;
+    std::fclose(f);
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!got || std::memcmp(b, kSignature, 8) != 0 || std::memcmp(b + 12, "IHDR", 4) != 0) return false;
+    auto be32 = [&](int at) { return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3]; };
+    uint32_t uw = be32(16), uh = be32(20);
+    if (uw == 0 || uh == 0 || uw > 1u << 16 || uh > 1u << 16) return false;
+    w = int(uw);
+    h = int(uh);
+    return true;
+}
+
+}  // namespace
+
 Texture::Texture(Image img, std::string name)
-    : image_(std::move(img)), name_(std::move(name)), id_(g_next_id++) {}
+    : image_(std::move(img)), width_(image_.width), height_(image_.height), name_(std::move(name)), id_(g_next_id++) {}
+
+Texture::Texture(int w, int h, std::string name, std::shared_ptr<Pending_Decode> pending)
+    : pending_(std::move(pending)), width_(w), height_(h), name_(std::move(name)), id_(g_next_id++) {}
+
+void Texture::finish_decode() const {
+    std::optional<Image> img = pending_->take();
+    pending_.reset();
+    if (img && img->width == width_ && img->height == height_) {
+        image_ = std::move(*img);
+        return;
+    }
+    logf("broken picture: %s", name_.c_str());
+    Assets::report_missing(name_);
+}
 
 Texture::~Texture() {
     for (auto& fn : destroy_listeners()) fn(id_);
@@ -28,8 +145,9 @@ void Texture::add_destroy_listener(std::function<void(uint64_t)> fn) {
 }
 
 uint8_t Texture::alpha_at(int x, int y) const {
-    if (x < 0 || y < 0 || x >= image_.width || y >= image_.height) return 0;
-    return image_.pixel(x, y)[3];
+    const Image& img = image();
+    if (x < 0 || y < 0 || x >= img.width || y >= img.height) return 0;
+    return img.pixel(x, y)[3];
 }
 
 TextureCache& TextureCache::instance() {
@@ -45,6 +163,17 @@ Texture* TextureCache::get(const std::string& file) {
     if (!path) {
         failed_[file] = true;
         return nullptr;
+    }
+    int w = 0, h = 0;
+    if (png_size(*path, w, h)) {
+        auto job = std::make_shared<Pending_Decode>();
+        job->path = *path;
+        Ref<Texture> t(new Texture(w, h, file, job));
+        t->release();
+        Texture* raw = t.get();
+        map_[file] = std::move(t);
+        Decode_Workers::get().add(std::move(job));
+        return raw;
     }
     auto img = Image::load_file(*path);
     if (!img || img->empty()) {

@@ -10,15 +10,22 @@
 
 namespace vl {
 
+struct Pending_Decode;
+
 // A picture the renderers can draw. The CPU copy stays: the software renderer
-// samples it and the pixel hit test reads it.
+// samples it and the pixel hit test reads it. A picture from the cache may
+// still be decoding on a worker thread: its size is known at once, and the
+// first look at its pixels waits for them.
 class Texture : public Object {
 public:
     explicit Texture(Image img, std::string name = {});
-    const Image& image() const { return image_; }
-    int width() const { return image_.width; }
-    int height() const { return image_.height; }
-    Size size() const { return {float(image_.width), float(image_.height)}; }
+    const Image& image() const {
+        if (pending_) finish_decode();
+        return image_;
+    }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Size size() const { return {float(width_), float(height_)}; }
     const std::string& name() const { return name_; }
     // Unique for the process; backends key their GPU copies on it.
     uint64_t id() const { return id_; }
@@ -29,13 +36,22 @@ public:
     static void add_destroy_listener(std::function<void(uint64_t id)> fn);
 
 private:
-    Image image_;
+    friend class TextureCache;
+    Texture(int w, int h, std::string name, std::shared_ptr<Pending_Decode> pending);
+    void finish_decode() const;
+
+    mutable Image image_;
+    mutable std::shared_ptr<Pending_Decode> pending_;
+    int width_, height_;
     std::string name_;
     uint64_t id_;
 };
 
 // Textures by file name. A missing or broken file gives null (and is counted
-// as a missing asset).
+// as a missing asset). PNG files are decoded on worker threads, so building a
+// scene costs only the files' headers and its pictures decode side by side;
+// a PNG whose header reads but whose data is broken is found when its pixels
+// are first needed, and then draws nothing (it is counted as missing too).
 class TextureCache {
 public:
     static TextureCache& instance();

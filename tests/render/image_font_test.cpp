@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <unistd.h>
 
 #include "platform/render/font.h"
 #include "platform/render/image.h"
+#include "platform/render/texture.h"
+#include "platform/services/assets.h"
 
 using namespace vl;
 
@@ -169,4 +172,47 @@ TEST(Font, MultipleLinesStackCentred) {
     ASSERT_GE(right, left);
     EXPECT_NEAR((left + right) / 2.0, two.width / 2.0, two.width / 10.0);
     EXPECT_GT(left, two.width / 4);
+}
+
+// Cached pictures decode off the frame thread: the size is there at once, the
+// pixels are those of a plain decode, and a PNG whose header reads but whose
+// data is broken draws nothing and counts as missing once its pixels are asked for.
+TEST(TextureCache, PicturesDecodeAheadWithTheirSizeKnownAtOnce) {
+    const std::string dir = ::testing::TempDir() + "render_cache_" + std::to_string(getpid());
+    ASSERT_EQ(system(("mkdir -p '" + dir + "'").c_str()), 0);
+    auto saved = Assets::search_path();
+    Assets::set_search_path({dir});
+    Assets::reset_missing();
+
+    Image img(40, 24);
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            uint8_t* p = img.pixel(x, y);
+            p[0] = uint8_t(x * 6), p[1] = uint8_t(y * 10), p[2] = 77, p[3] = uint8_t(x * y);
+        }
+    ASSERT_TRUE(img.save_png(dir + "/good.png"));
+    auto bytes = read_all(dir + "/good.png");
+    {
+        std::ofstream cut(dir + "/cut.png", std::ios::binary);
+        cut.write(bytes.data(), std::streamsize(bytes.size() / 2));
+    }
+
+    auto& cache = TextureCache::instance();
+    Texture* good = cache.get("good.png");
+    Texture* cut = cache.get("cut.png");
+    ASSERT_NE(good, nullptr);
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(good->size(), (Size{40, 24}));
+    EXPECT_EQ(cut->size(), (Size{40, 24}));
+    EXPECT_EQ(good->image().rgba, img.rgba);
+    EXPECT_EQ(good->alpha_at(39, 23), uint8_t(39 * 23));
+    EXPECT_EQ(Assets::missing_count(), 0u);
+    EXPECT_TRUE(cut->image().empty());
+    EXPECT_EQ(cut->alpha_at(1, 1), 0);
+    EXPECT_EQ(Assets::missing_names(), std::vector<std::string>{"cut.png"});
+
+    cache.remove_all();
+    Assets::set_search_path(saved);
+    Assets::reset_missing();
+    ASSERT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
 }
