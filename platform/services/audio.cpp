@@ -28,6 +28,9 @@ void Audio::record(SoundRecord r) {
                       r.file.c_str(), r.loop ? 1 : 0, r.id, r.volume, r.missing ? " missing" : "");
         trace(buf);
     }
+    // Dropped in halves, so the cost stays a copy per record.
+    if (records_.size() >= 2 * kKeptRecords)
+        records_.erase(records_.begin(), records_.begin() + std::ptrdiff_t(records_.size() - kKeptRecords));
     records_.push_back(std::move(r));
 }
 

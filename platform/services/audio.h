@@ -34,7 +34,8 @@ struct SoundRecord {
 };
 
 // The game's audio engine: hands out effect ids (never 0, never reused within
-// a run), keeps the volumes and records every request.
+// a run), keeps the volumes and records every request; of a long run only the
+// latest kKeptRecords or more are kept, so memory does not grow with play.
 class Audio {
 public:
     static Audio& instance();
@@ -56,6 +57,7 @@ public:
     void pause_all();
     void resume_all();
 
+    static constexpr size_t kKeptRecords = 1024;
     const std::vector<SoundRecord>& records() const { return records_; }
     void clear_records() { records_.clear(); }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace vl {
 
@@ -12,5 +13,9 @@ uint32_t random_u32();
 float random_minus1_1();
 // Uniform in [0, 1).
 float random_01();
+// The source's whole state, and a return to it (a benchmark replaying a level
+// draws what its first play drew).
+std::string random_state();
+void random_restore(const std::string& state);
 
 }  // namespace vl
