@@ -25,6 +25,65 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// Takes the vertices as a drawing library's batch would (one buffer, reused)
+// and draws nothing: what is left is the engine's own CPU side.
+class Collecting_Renderer : public Renderer {
+public:
+    int width() const override { return 640; }
+    int height() const override { return 1136; }
+    void begin_frame(Color4) override {
+        verts.clear();
+    }
+    // The indices are the library's business (the hand loop makes them once).
+    void draw_triangles(const Texture*, const Vertex* v, int nv, const int*, int, BlendFunc) override {
+        verts.insert(verts.end(), v, v + nv);
+    }
+    void set_clip(const ClipRect*) override {}
+    void end_frame() override {}
+    std::vector<Vertex> verts;
+};
+
+// The same sprites by hand: each runs the same 1.5 s cycle (move, turn,
+// move back), and its four vertices are built into one reused buffer.
+struct Hand_Sprites {
+    struct Quad {
+        float x, y, angle, t;
+        Color4 color;
+    };
+    std::vector<Quad> quads;
+    std::vector<Vertex> verts;
+    std::vector<int> idx;
+
+    explicit Hand_Sprites(int n) {
+        for (int i = 0; i < n; ++i)
+            quads.push_back({float(random_int(0, 640)), float(random_int(0, 1136)), float(random_int(0, 359)), 0,
+                             {uint8_t(random_int(100, 255)), 200, 200, uint8_t(random_int(128, 255))}});
+        verts.resize(size_t(n) * 4);
+        for (int i = 0; i < n; ++i) {
+            int b = i * 4;
+            for (int k : {b, b + 1, b + 2, b + 1, b + 3, b + 2}) idx.push_back(k);
+        }
+    }
+    void frame(float dt) {
+        const float sx = 640.0f / 640, sy = -1136.0f / 1136;
+        Vertex* v = verts.data();
+        for (Quad& q : quads) {
+            float seg = std::fmod(q.t, 1.5f);
+            if (seg < 0.5f) { q.x += 16 * dt; q.y += 8 * dt; }
+            else if (seg < 1.0f) q.angle += 60 * dt;
+            else { q.x -= 16 * dt; q.y -= 8 * dt; }
+            q.t += dt;
+            float rad = q.angle * 3.14159265f / 180, c = std::cos(rad), s = std::sin(rad);
+            static const float lx[4] = {-16, 16, -16, 16}, ly[4] = {-16, -16, 16, 16};
+            static const float tu[4] = {0, 1, 0, 1}, tv[4] = {1, 1, 0, 0};
+            for (int k = 0; k < 4; ++k) {
+                float wx = q.x + c * lx[k] + s * ly[k], wy = q.y - s * lx[k] + c * ly[k];
+                *v++ = {wx * sx, 1136 + wy * sy, tu[k], tv[k], q.color};
+            }
+        }
+    }
+};
+
 Scene* sprites_scene(int n) {
     // The same soft round blob as the plain loop draws.
     Image img(32, 32);
@@ -78,11 +137,39 @@ int main(int argc, char** argv) {
     }
     double plain = plain_sdl_frame_seconds(n, frames);
     double ours = median(update_render);
+
+    // The CPU side with no drawing library: rounds of the engine (update,
+    // transform, vertices) and of the hand loop in turn.
+    Collecting_Renderer collect;
+    Hand_Sprites hand(n);
+    std::vector<double> ratios, engine_cpu, hand_cpu;
+    for (int round = 0; round < 15; ++round) {
+        std::vector<double> e, h;
+        for (int i = 0; i < 100; ++i) {
+            auto t0 = Clock::now();
+            d.step(1.0 / 60);
+            d.render(collect);
+            auto t1 = Clock::now();
+            hand.frame(1.0f / 60);
+            auto t2 = Clock::now();
+            e.push_back(std::chrono::duration<double>(t1 - t0).count());
+            h.push_back(std::chrono::duration<double>(t2 - t1).count());
+        }
+        engine_cpu.push_back(median(e));
+        hand_cpu.push_back(median(h));
+        ratios.push_back(median(e) / median(h));
+    }
+    std::sort(ratios.begin(), ratios.end());
     std::printf("sprites: %d, frames: %d\n", n, frames);
     std::printf("scene graph, update only:            %.3f ms/frame\n", median(update_only) * 1e3);
     std::printf("scene graph, update + software render: %.3f ms/frame\n", ours * 1e3);
     std::printf("plain SDL_RenderGeometry loop:        %.3f ms/frame\n", plain * 1e3);
     std::printf("ratio (ours / plain):                 %.3f\n", plain > 0 ? ours / plain : 0.0);
+    std::printf("CPU side, no drawing library (15 rounds of 100 frames, interleaved):\n");
+    std::printf("  engine: update + transform + vertices %.1f ns/sprite\n", median(engine_cpu) / n * 1e9);
+    std::printf("  hand loop building the same vertices  %.1f ns/sprite\n", median(hand_cpu) / n * 1e9);
+    std::printf("  ratio engine / hand: median %.2f (rounds %.2f to %.2f)\n", median(ratios), ratios.front(),
+                ratios.back());
     d.reset();
     return 0;
 }

@@ -6,6 +6,33 @@
 
 namespace vl {
 
+namespace {
+RenderContext::Buffers* take_buffers(bool& owned) {
+    static thread_local RenderContext::Buffers shared;
+    // A context made while another is alive on this thread gets buffers of its own.
+    owned = shared.in_use;
+    RenderContext::Buffers* b = owned ? new RenderContext::Buffers : &shared;
+    b->in_use = true;
+    b->clips.clear();
+    return b;
+}
+}  // namespace
+
+RenderContext::RenderContext(Renderer* r, const Affine& view)
+    : renderer_(r),
+      view_(view),
+      buffers_(take_buffers(own_buffers_)),
+      clips_(buffers_->clips),
+      scratch_(buffers_->scratch),
+      indices_(buffers_->indices) {}
+
+RenderContext::~RenderContext() {
+    if (own_buffers_)
+        delete buffers_;
+    else
+        buffers_->in_use = false;
+}
+
 void RenderContext::draw_quad(const Texture* tex, const Affine& world, const Rect& local,
                               const Rect& uv, Color4 color, BlendFunc blend, bool flip_x) {
     Affine m = view_ * world;

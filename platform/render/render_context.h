@@ -12,7 +12,10 @@ class Texture;
 // (y up); `view` maps it to target pixels (y down).
 class RenderContext {
 public:
-    RenderContext(Renderer* r, const Affine& view) : renderer_(r), view_(view) {}
+    RenderContext(Renderer* r, const Affine& view);
+    ~RenderContext();
+    RenderContext(const RenderContext&) = delete;
+    RenderContext& operator=(const RenderContext&) = delete;
     Renderer* renderer() const { return renderer_; }
     const Affine& view() const { return view_; }
 
@@ -28,13 +31,23 @@ public:
     void pop_clip();
     int quads_drawn() const { return quads_; }
 
+    // Kept from frame to frame (one set a thread), so drawing allocates nothing.
+    struct Buffers {
+        std::vector<ClipRect> clips;
+        std::vector<Vertex> scratch;
+        std::vector<int> indices;
+        bool in_use = false;
+    };
+
 private:
     void apply_clip();
     Renderer* renderer_;
     Affine view_;
-    std::vector<ClipRect> clips_;
-    std::vector<Vertex> scratch_;
-    std::vector<int> indices_;
+    bool own_buffers_ = false;
+    Buffers* buffers_;
+    std::vector<ClipRect>& clips_;
+    std::vector<Vertex>& scratch_;
+    std::vector<int>& indices_;
     int quads_ = 0;
 };
 

@@ -39,8 +39,13 @@ void Node::set_scale(float sx, float sy) {
 void Node::set_rotation(float deg) { rotation_ = deg; }
 
 Affine Node::node_to_parent_transform() const {
-    float rad = rotation_ * float(M_PI) / 180.0f;
-    float cs = std::cos(rad), sn = std::sin(rad);
+    // Most nodes are not turned: no sine and cosine for them (exactly 1 and 0).
+    float cs = 1, sn = 0;
+    if (rotation_ != 0) {
+        float rad = rotation_ * float(M_PI) / 180.0f;
+        cs = std::cos(rad);
+        sn = std::sin(rad);
+    }
     // Clockwise in a y-up space.
     float a = cs * scale_x_, b = -sn * scale_x_, c = sn * scale_y_, d = cs * scale_y_;
     float ax = anchor_.x * content_size_.width, ay = anchor_.y * content_size_.height;
