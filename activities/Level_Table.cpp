@@ -1,5 +1,6 @@
 #include "activities/Level_Table.h"
 
+#include "activities/cabin/Indoor_Cleaning.h"
 #include "activities/ground/Cargo_Loading.h"
 #include "activities/ground/Immegration_Department.h"
 #include "screens/Common_ReplaceScene.h"
@@ -13,6 +14,7 @@ void Register_Built_Levels() {
     static const Entry kBuilt[] = {
         {3, &Cargo_Loading::createScene},
         {4, &Immegration_Department::createScene},
+        {5, &Indoor_Cleaning::createScene},
     };
     for (const Entry& e : kBuilt) Register_Level_Scene(e.level, e.make);
 }
