@@ -7,9 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "activities/cabin/Indoor_Cleaning.h"
 #include "activities/ground/Cargo_Loading.h"
 #include "activities/ground/Immegration_Department.h"
 #include "platform/runtime/director.h"
@@ -19,6 +23,7 @@
 #include "platform/services/audio.h"
 #include "screens/LevelScreen.h"
 #include "screens/MainScreen.h"
+#include "shell/BridgeClass.h"
 #include "shell/Globals.h"
 #include "tests/play/play_helper.h"
 
@@ -166,11 +171,15 @@ private:
         d.reset();
         if (CL_STN || CL_Hand) fail("cargo globals outlived their scene");
         if (ID_STN || ID_Hand) fail("immigration globals outlived their scene");
+        if (IC_STN || IC_Hand || WP || IC_W_Hand) fail("cabin-cleaning globals outlived their scene");
         PopupOpen = false;
         Scene* s = nullptr;
         if (target_ == "MainScreen") s = MainScreen::createScene();
         else if (target_ == "LevelScreen") s = LevelScreen::createScene();
-        else if (target_ == "Immegration_Department") {
+        else if (target_ == "Indoor_Cleaning") {
+            Selected_Level = 5;
+            s = Indoor_Cleaning::createScene();
+        } else if (target_ == "Immegration_Department") {
             Selected_Level = 4;
             s = Immegration_Department::createScene();
         } else {
@@ -235,6 +244,34 @@ private:
 struct Monkey_Case {
     const char* target;
     uint64_t seed;
+    // Rewarded-ad events fired at random moments from a thread of their own,
+    // as an ad SDK may, whether a scene asked for an ad or not.
+    bool reward_storm = false;
+};
+
+class Reward_Storm {
+public:
+    Reward_Storm(bool on, uint64_t seed) {
+        if (!on) return;
+        worker_ = std::thread([this, seed] {
+            std::mt19937_64 rng(seed);
+            while (!stop_) {
+                std::this_thread::sleep_for(std::chrono::microseconds(rng() % 2000));
+                switch (rng() % 3) {
+                    case 0: reward_event_loaded(); break;
+                    case 1: reward_event_failed(); break;
+                    default: reward_event_earned();
+                }
+            }
+        });
+    }
+    ~Reward_Storm() {
+        stop_ = true;
+        if (worker_.joinable()) worker_.join();
+    }
+private:
+    std::atomic<bool> stop_{false};
+    std::thread worker_;
 };
 
 void PrintTo(const Monkey_Case& c, std::ostream* os) { *os << c.target << " seed " << c.seed; }
@@ -257,6 +294,10 @@ TEST_P(Monkey_Run, TenMinutesOfRandomInput) {
             ASSERT_TRUE(g.tap_level(3));
             ASSERT_TRUE(g.wait_for_scene("Cargo_Loading", 15)) << running_scene_name();
         }
+        if (std::string(c.target) == "Indoor_Cleaning") {
+            ASSERT_TRUE(g.tap_level(5));
+            ASSERT_TRUE(g.wait_for_scene("Indoor_Cleaning", 15)) << running_scene_name();
+        }
         if (std::string(c.target) == "Immegration_Department") {
             ASSERT_TRUE(g.tap_level(4));
             ASSERT_TRUE(g.wait_for_scene("Immegration_Department", 15)) << running_scene_name();
@@ -266,7 +307,10 @@ TEST_P(Monkey_Run, TenMinutesOfRandomInput) {
     }
 
     Monkey m(g, c.target, c.seed);
-    m.run();
+    {
+        Reward_Storm storm(c.reward_storm, c.seed);
+        m.run();
+    }
     std::string all;
     for (auto& f : m.failures()) all += "\n  " + f;
     EXPECT_TRUE(m.failures().empty()) << all;
@@ -287,6 +331,7 @@ const Monkey_Case kCases[] = {
     {"LevelScreen", 101},   {"LevelScreen", 202},   {"LevelScreen", 303},
     {"Cargo_Loading", 101}, {"Cargo_Loading", 202}, {"Cargo_Loading", 303},
     {"Immegration_Department", 101}, {"Immegration_Department", 202}, {"Immegration_Department", 303},
+    {"Indoor_Cleaning", 101, true}, {"Indoor_Cleaning", 202, true}, {"Indoor_Cleaning", 303, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Screens, Monkey_Run, ::testing::ValuesIn(kCases), [](const auto& info) {
