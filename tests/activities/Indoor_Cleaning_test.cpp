@@ -156,6 +156,30 @@ TEST_F(Cabin_Test, VacuumCleansOnlyWithTheSideFacingTheDirt) {
     }
 }
 
+TEST_F(Cabin_Test, ReleasedVacuumGoesHomeAndTheSpotKeepsItsDirt) {
+    IC* ic = start_at(1);
+    pick(ic->vacuum());
+    Sprite* s = ic->spot(12);
+    for (int n = 0; n < 12; ++n) move(vacuum_finger_for(s->position()) + Vec2{float(n % 2), 0});
+    uint8_t reached = s->opacity();
+    ASSERT_LT(reached, 255);
+    ASSERT_GT(reached, 0);
+    drv.up({300, 600});
+    drv.frames(1);
+    EXPECT_FALSE(ic->busy());
+    drv.advance(0.25);
+    EXPECT_FALSE(ic->tool_sprite()->visible());
+    EXPECT_TRUE(ic->vacuum()->visible());
+    EXPECT_NEAR(ic->hand()->Arrow1->position().x, ic->vacuum()->position().x, 0.5f);  // the pick hint again
+    EXPECT_EQ(s->opacity(), reached);
+    // Picked again once the bar has come in, it carries on from there.
+    drv.advance(0.3);
+    pick(ic->vacuum());
+    EXPECT_TRUE(ic->busy());
+    move(vacuum_finger_for(s->position()));
+    EXPECT_EQ(s->opacity(), reached - 15);
+}
+
 // Webs and stains: 51 passes each, the bar full once the last one clears.
 struct Wipe_Case {
     const char* name;
