@@ -4,21 +4,18 @@
 // (Commom_Tool_Done, the done-button end).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <thread>
 
 #include "activities/cabin/Indoor_Cleaning.h"
 #include "activities/cabin/Window_Popup.h"
-#include "platform/backend/headless/headless_driver.h"
 #include "platform/runtime/director.h"
 #include "platform/services/audio.h"
-#include "platform/services/settings.h"
 #include "screens/Setting_Panel.h"
 #include "shell/BridgeClass.h"
 #include "shell/Globals.h"
 #include "shell/Hand_Indication.h"
+#include "tests/activities/activity_fixture.h"
 
 using namespace vl;
 
@@ -26,42 +23,25 @@ namespace {
 
 using IC = Indoor_Cleaning;
 
-int count_effect(const std::string& file) {
-    int n = 0;
-    for (auto& r : Audio::instance().records())
-        if (r.op == "effect" && r.file == file) ++n;
-    return n;
-}
-
 Vec2 world_centre(const Node* n) {
     Rect b = n->world_bounding_box();
     return {b.mid_x(), b.mid_y()};
 }
 
-class Cabin_Test : public ::testing::Test {
+class Cabin_Test : public Activity_Test {
 protected:
     void SetUp() override {
-        dir_ = (std::filesystem::temp_directory_path() / "velorin-cabin-XXXXXX").string();
-        ASSERT_NE(mkdtemp(dir_.data()), nullptr);
-        Settings::set_folder(dir_);
-        Director::instance().reset();
-        Director::instance().set_window_size({640, 1136});
-        Audio::instance().clear_records();
+        Activity_Test::SetUp();
         clear_reward_listener();
     }
     void TearDown() override {
-        Director::instance().reset();
         clear_reward_listener();
-        Settings::set_folder("");
-        std::filesystem::remove_all(dir_);
+        Activity_Test::TearDown();
     }
 
-    IC* start() {
-        Scene* s = IC::createScene();
-        Director::instance().run_with_scene(s);
-        drv.frames(1);
-        return dynamic_cast<IC*>(s->children().front());
-    }
+    static int count_effect(const std::string& file) { return count("effect", file); }
+
+    IC* start() { return run<IC>(); }
 
     // Runs the entries and exits up to `step` without playing the steps
     // between, and lets the tools settle.
@@ -82,9 +62,6 @@ protected:
         drv.move(p);
         drv.frames(1);
     }
-
-    HeadlessDriver drv;
-    std::string dir_;
 };
 
 TEST(Cabin_Progress, IncrementsAreTheIntegerPassesShare) {

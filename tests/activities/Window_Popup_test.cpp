@@ -2,16 +2,9 @@
 // plate, and the new pane that only fits in the frame.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "activities/cabin/Window_Popup.h"
-#include "platform/backend/headless/headless_driver.h"
-#include "platform/render/texture.h"
-#include "platform/runtime/director.h"
-#include "platform/services/audio.h"
-#include "platform/services/settings.h"
 #include "shell/Globals.h"
+#include "tests/activities/activity_fixture.h"
 
 using namespace vl;
 
@@ -20,25 +13,12 @@ namespace {
 // Arrow targets of the three pieces: on their drawn glass.
 const Vec2 kOnPiece[4] = {{}, {273, 410}, {240, 581}, {421, 731}};
 
-class Window_Test : public ::testing::Test {
+class Window_Test : public Activity_Test {
 protected:
     void SetUp() override {
-        dir_ = (std::filesystem::temp_directory_path() / "velorin-window-XXXXXX").string();
-        ASSERT_NE(mkdtemp(dir_.data()), nullptr);
-        Settings::set_folder(dir_);
-        Director::instance().reset();
-        Director::instance().set_window_size({640, 1136});
-        Audio::instance().clear_records();
-        Scene* s = Window_Popup::createScene();
-        Director::instance().run_with_scene(s);
-        drv.frames(1);
-        wp = dynamic_cast<Window_Popup*>(s->children().front());
+        Activity_Test::SetUp();
+        wp = run<Window_Popup>();
         ASSERT_NE(wp, nullptr);
-    }
-    void TearDown() override {
-        Director::instance().reset();
-        Settings::set_folder("");
-        std::filesystem::remove_all(dir_);
     }
 
     void open() {
@@ -60,8 +40,6 @@ protected:
         }
     }
 
-    HeadlessDriver drv;
-    std::string dir_;
     Window_Popup* wp = nullptr;
 };
 

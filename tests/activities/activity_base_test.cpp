@@ -7,6 +7,7 @@
 
 #include "activities/Activity_Base.h"
 #include "activities/ground/Cargo_Loading.h"
+#include "tests/activities/activity_fixture.h"
 #include "platform/backend/headless/headless_driver.h"
 #include "platform/runtime/director.h"
 #include "platform/scene/progress_bar.h"
@@ -195,43 +196,6 @@ struct Banner_Sdk : AdSdk {
     void show_more_apps() override {}
     bool icon_loaded() override { return false; }
     int banner_height_px() override { return px; }
-};
-
-class Activity_Test : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = (std::filesystem::temp_directory_path() / "velorin-activity-XXXXXX").string();
-        ASSERT_NE(mkdtemp(dir_.data()), nullptr);
-        Settings::set_folder(dir_);
-        Director::instance().reset();
-        Director::instance().set_window_size({640, 1136});
-        Audio::instance().clear_records();
-    }
-    void TearDown() override {
-        set_ad_sdk(nullptr);
-        Director::instance().reset();
-        Settings::set_folder("");
-        std::filesystem::remove_all(dir_);
-    }
-
-    template <class T, class... A>
-    T* run(A... args) {
-        Scene* s = Scene::create();
-        T* layer = T::create(args...);
-        s->add_child(layer);
-        Director::instance().run_with_scene(s);
-        drv.frames(1);
-        return layer;
-    }
-
-    static int count(const std::string& op, const std::string& file) {
-        int n = 0;
-        for (const SoundRecord& r : Audio::instance().records()) n += r.op == op && (file.empty() || r.file == file);
-        return n;
-    }
-
-    HeadlessDriver drv;
-    std::string dir_;
 };
 
 TEST_F(Activity_Test, ReleaseAwayReturnsTheToolAndHintsAgain) {

@@ -178,14 +178,7 @@ TEST_P(Cargo_Playthrough, MapToPopupToNextLevel) {
     EXPECT_EQ(count_effect("tool_particle.mp3"), 8);
 
     // The jeep leaves and the level-complete popup opens.
-    Node* popup = nullptr;
-    ASSERT_TRUE(g.wait_until(
-        [&] {
-            popup = find_shown("BT_LCPopup.png");
-            return popup && !play::busy(popup) && play::input_on();
-        },
-        12))
-        << dump_running_scene_json();
+    ASSERT_TRUE(g.wait_until(play::level_complete_up, 12)) << dump_running_scene_json();
     EXPECT_FALSE(drawn(find_shown("CL_Jeep_Front.png")));
     EXPECT_TRUE(PopupOpen);
     EXPECT_EQ(count_effect("View_Done_Particle.mp3"), 1);

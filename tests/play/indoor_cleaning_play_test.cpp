@@ -165,14 +165,7 @@ public:
         Sprite* button = ic->overlay()->Done_Button();
         ASSERT_TRUE(g_.wait_until([&] { return button->opacity() == 255 && drawn(button); }, 4));
         g_.driver().tap(centre(button));
-        Node* popup = nullptr;
-        ASSERT_TRUE(g_.wait_until(
-            [&] {
-                popup = find_shown("BT_LCPopup.png");
-                return popup && !play::busy(popup) && play::input_on();
-            },
-            5))
-            << dump_running_scene_json();
+        ASSERT_TRUE(g_.wait_until(play::level_complete_up, 5)) << dump_running_scene_json();
         EXPECT_TRUE(PopupOpen);
     }
 

@@ -181,4 +181,9 @@ bool busy(const Node* n) {
 
 bool input_on() { return Director::instance().events().enabled(); }
 
+bool level_complete_up() {
+    Node* popup = find_shown("BT_LCPopup.png");
+    return popup && !busy(popup) && input_on();
+}
+
 }  // namespace play

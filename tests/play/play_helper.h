@@ -83,5 +83,7 @@ bool on_screen(vl::Vec2 p);
 // The node or one of its children runs an action.
 bool busy(const vl::Node* n);
 bool input_on();
+// The level-complete popup stands open and still, and takes touches.
+bool level_complete_up();
 
 }  // namespace play
