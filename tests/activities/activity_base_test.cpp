@@ -7,8 +7,7 @@
 
 #include "activities/Activity_Base.h"
 #include "activities/ground/Cargo_Loading.h"
-#include "tests/activities/activity_fixture.h"
-#include "platform/backend/headless/headless_driver.h"
+#include "platform/runtime/frame_driver.h"
 #include "platform/runtime/director.h"
 #include "platform/scene/progress_bar.h"
 #include "platform/services/audio.h"
@@ -18,6 +17,8 @@
 #include "shell/Globals.h"
 #include "shell/HostChannel.h"
 #include "shell/Hand_Indication.h"
+#include "tests/activities/activity_fixture.h"
+#include "tests/common/temp_dir.h"
 
 using namespace vl;
 using namespace kit;

@@ -1,25 +1,22 @@
 #pragma once
-// The activities' fixture: a fresh director stepped by the headless driver,
-// settings in a temporary folder, an empty sound record, no ad SDK left over.
+// The activities' fixture: a fresh director stepped frame by frame, settings
+// in a temporary folder, an empty sound record, no ad SDK left over.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 
-#include "platform/backend/headless/headless_driver.h"
 #include "platform/runtime/director.h"
+#include "platform/runtime/frame_driver.h"
 #include "platform/scene/scene.h"
 #include "platform/services/audio.h"
 #include "platform/services/settings.h"
 #include "shell/HostChannel.h"
+#include "tests/common/temp_dir.h"
 
 class Activity_Test : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = (std::filesystem::temp_directory_path() / "velorin-activity-XXXXXX").string();
-        ASSERT_NE(mkdtemp(dir_.data()), nullptr);
-        vl::Settings::set_folder(dir_);
+        vl::Settings::set_folder(dir_.path());
         vl::Director::instance().reset();
         vl::Director::instance().set_window_size({640, 1136});
         vl::Audio::instance().clear_records();
@@ -28,8 +25,6 @@ protected:
         set_ad_sdk(nullptr);
         vl::Director::instance().reset();
         vl::Settings::set_folder("");
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     // T's layer, created with args, running in a scene of its own.
@@ -51,6 +46,6 @@ protected:
         return n;
     }
 
-    vl::HeadlessDriver drv;
-    std::string dir_;
+    vl::FrameDriver drv;
+    vl::test::Temp_Dir dir_{"velorin-activity"};
 };

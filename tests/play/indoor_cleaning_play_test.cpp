@@ -165,7 +165,7 @@ public:
         Sprite* button = ic->overlay()->Done_Button();
         ASSERT_TRUE(g_.wait_until([&] { return button->opacity() == 255 && drawn(button); }, 4));
         g_.driver().tap(centre(button));
-        ASSERT_TRUE(g_.wait_until(play::level_complete_up, 5)) << dump_running_scene_json();
+        ASSERT_TRUE(g_.wait_until(play::level_complete_shown, 5)) << dump_running_scene_json();
         EXPECT_TRUE(PopupOpen);
     }
 
@@ -174,7 +174,7 @@ private:
 };
 
 TEST(Indoor_Cleaning_Play, MapToLevelCompleteThroughTouchesOnly) {
-    ASSERT_EQ(play::Game::boots_in_process(), 0) << "one game per process: run the tests through ctest";
+    ASSERT_TRUE(play::first_game_in_process());
     play::Boot boot;
     boot.seed = 7;
     play::Game g(boot);
@@ -221,11 +221,7 @@ TEST(Indoor_Cleaning_Play, MapToLevelCompleteThroughTouchesOnly) {
         SCOPED_TRACE("done");
         p.done(ic);
     }
-    EXPECT_EQ(Assets::missing_count(), 0u) << [] {
-        std::string s;
-        for (auto& n : Assets::missing_names()) s += n + " ";
-        return s;
-    }();
+    EXPECT_TRUE(play::no_missing_assets());
 }
 
 }  // namespace
