@@ -1,7 +1,9 @@
-// The cabin-cleaning scene's own edges: the wiping counts, the vacuum's
-// facing side, the window's one tap, the sewn seat, the seat designs and
-// their reward, and the two forms of the base it is the first to use
-// (Commom_Tool_Done, the done-button end).
+// The cabin-cleaning scene's edge cases: in the running game, played
+// through the playthrough's steps, the wiping counts, the vacuum's facing
+// side, a released tool, the vacuum's swap for the duster (the first use of
+// Commom_Tool_Done), the window's one tap and the sewn seat; on the scene
+// alone, the seat designs, the done-button end and the reward from the ad
+// SDK's thread.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -10,59 +12,23 @@
 #include "activities/cabin/Indoor_Cleaning.h"
 #include "activities/cabin/Window_Popup.h"
 #include "platform/runtime/director.h"
+#include "platform/scene/sprite.h"
 #include "platform/services/audio.h"
 #include "screens/Setting_Panel.h"
 #include "shell/BridgeClass.h"
 #include "shell/Globals.h"
 #include "shell/Hand_Indication.h"
 #include "tests/activities/activity_fixture.h"
+#include "tests/play/indoor_cleaning_steps.h"
+#include "tests/play/play_helper.h"
 
 using namespace vl;
+using play::centre;
+using play::count_effect;
 
 namespace {
 
 using IC = Indoor_Cleaning;
-
-Vec2 world_centre(const Node* n) {
-    Rect b = n->world_bounding_box();
-    return {b.mid_x(), b.mid_y()};
-}
-
-class Cabin_Test : public Activity_Test {
-protected:
-    void SetUp() override {
-        Activity_Test::SetUp();
-        clear_reward_listener();
-    }
-    void TearDown() override {
-        clear_reward_listener();
-        Activity_Test::TearDown();
-    }
-
-    static int count_effect(const std::string& file) { return count("effect", file); }
-
-    IC* start() { return run<IC>(); }
-
-    // Runs the entries and exits up to `step` without playing the steps
-    // between, and lets the tools settle.
-    IC* start_at(int step) {
-        IC* ic = start();
-        drv.advance(1.5);
-        while (ic->step() < step) ic->Tool_Entry_Exit();
-        drv.advance(2.0);
-        return ic;
-    }
-
-    // Picks the holder up and keeps the finger down.
-    void pick(const Node* holder) {
-        drv.down(world_centre(holder));
-        drv.frames(1);
-    }
-    void move(Vec2 p) {
-        drv.move(p);
-        drv.frames(1);
-    }
-};
 
 TEST(Cabin_Progress, IncrementsAreTheIntegerPassesShare) {
     struct Case {
@@ -73,30 +39,33 @@ TEST(Cabin_Progress, IncrementsAreTheIntegerPassesShare) {
     EXPECT_FLOAT_EQ(IC::Progress_CNT(12, 15), 0.49019608f);
 }
 
-// Where a finger puts the vacuum's facing nozzle on a point: the vacuum
-// turns to face left right of x 350.
-Vec2 vacuum_finger_for(Vec2 dirt) {
-    Vec2 facing_right{dirt.x - 29.64f, dirt.y - 82.1f};
-    if (facing_right.x < 350) return facing_right;
-    return {dirt.x + 39.64f, dirt.y - 82.1f};
-}
+// Level 5 from the level map, played up to the step a test needs.
+class Cabin_Edge : public play::Level_Test {
+protected:
+    void SetUp() override { start(5, "Indoor_Cleaning", 7); }
+    IC* at_step(int step) {
+        cabin::play_up_to(g(), step);
+        if (!HasFatalFailure()) cabin::wait_for_step(g(), step);
+        return cabin::scene();
+    }
+    FrameDriver& drv() { return g().driver(); }
+    // The finger down on the holder, and kept there.
+    void pick(const Node* holder) { g().press(centre(holder)); }
+    void move(Vec2 p) {
+        drv().move(p);
+        drv().frames(1);
+    }
+};
 
-// The finger for the opposite nozzle, which must not clean.
-Vec2 vacuum_wrong_side_for(Vec2 dirt) {
-    Vec2 facing_right{dirt.x - 29.64f, dirt.y - 82.1f};
-    if (facing_right.x >= 350) return facing_right;
-    return {dirt.x + 39.64f, dirt.y - 82.1f};
-}
-
-TEST_F(Cabin_Test, EachSpotTakesSeventeenPassesAndTheBarEndsFull) {
-    IC* ic = start_at(1);
-    ASSERT_TRUE(ic->vacuum()->visible());
+TEST_F(Cabin_Edge, EachSpotTakesSeventeenPassesAndTheBarEndsFull) {
+    IC* ic = at_step(1);
+    ASSERT_FALSE(HasFatalFailure());
     pick(ic->vacuum());
     ASSERT_TRUE(ic->busy());
     std::map<int, int> passes;
     int total = 0;
     for (int k = 1; k <= IC::kSpots && ic->busy(); ++k) {
-        Vec2 f = vacuum_finger_for(ic->spot(k)->position());
+        Vec2 f = cabin::vacuum_finger_for(ic->spot(k)->position());
         for (int n = 0; n < 80 && ic->spot(k)->opacity() > 0; ++n) {
             uint8_t before[IC::kSpots + 1];
             for (int j = 1; j <= IC::kSpots; ++j) before[j] = ic->spot(j)->opacity();
@@ -114,46 +83,47 @@ TEST_F(Cabin_Test, EachSpotTakesSeventeenPassesAndTheBarEndsFull) {
     EXPECT_NEAR(ic->fill_percent(), 100.0f, 1e-3f);
     // The last spot ends the step: the vacuum goes home and the bar leaves.
     EXPECT_FALSE(ic->busy());
-    drv.advance(1.5);
+    drv().advance(1.5);
     EXPECT_EQ(ic->step(), 2);
 }
 
-TEST_F(Cabin_Test, VacuumCleansOnlyWithTheSideFacingTheDirt) {
-    IC* ic = start_at(1);
+TEST_F(Cabin_Edge, VacuumCleansOnlyWithTheSideFacingTheDirt) {
+    IC* ic = at_step(1);
+    ASSERT_FALSE(HasFatalFailure());
     pick(ic->vacuum());
     // Spot 11 stands right of the turn, spot 12 left of it.
     for (int k : {11, 12}) {
         Sprite* s = ic->spot(k);
-        Vec2 wrong = vacuum_wrong_side_for(s->position());
+        Vec2 wrong = cabin::vacuum_wrong_side_for(s->position());
         for (int n = 0; n < 10; ++n) move(wrong + Vec2{float(n % 2), 0});
         EXPECT_EQ(s->opacity(), 255) << "spot " << k;
         EXPECT_EQ(ic->tool_sprite()->scale_x(), wrong.x >= 350 ? -Item_Scale : Item_Scale);
-        move(vacuum_finger_for(s->position()));
+        move(cabin::vacuum_finger_for(s->position()));
         EXPECT_EQ(s->opacity(), 240) << "spot " << k;
     }
 }
 
-TEST_F(Cabin_Test, ReleasedVacuumGoesHomeAndTheSpotKeepsItsDirt) {
-    IC* ic = start_at(1);
+TEST_F(Cabin_Edge, ReleasedVacuumGoesHomeAndTheSpotKeepsItsDirt) {
+    IC* ic = at_step(1);
+    ASSERT_FALSE(HasFatalFailure());
     pick(ic->vacuum());
     Sprite* s = ic->spot(12);
-    for (int n = 0; n < 12; ++n) move(vacuum_finger_for(s->position()) + Vec2{float(n % 2), 0});
+    for (int n = 0; n < 12; ++n) move(cabin::vacuum_finger_for(s->position()) + Vec2{float(n % 2), 0});
     uint8_t reached = s->opacity();
     ASSERT_LT(reached, 255);
     ASSERT_GT(reached, 0);
-    drv.up({300, 600});
-    drv.frames(1);
+    g().release({300, 600});
     EXPECT_FALSE(ic->busy());
-    drv.advance(0.25);
+    drv().advance(0.25);
     EXPECT_FALSE(ic->tool_sprite()->visible());
     EXPECT_TRUE(ic->vacuum()->visible());
     EXPECT_NEAR(ic->hand()->Arrow1->position().x, ic->vacuum()->position().x, 0.5f);  // the pick hint again
     EXPECT_EQ(s->opacity(), reached);
     // Picked again once the bar has come in, it carries on from there.
-    drv.advance(0.3);
+    drv().advance(0.3);
     pick(ic->vacuum());
     EXPECT_TRUE(ic->busy());
-    move(vacuum_finger_for(s->position()));
+    move(cabin::vacuum_finger_for(s->position()));
     EXPECT_EQ(s->opacity(), reached - 15);
 }
 
@@ -164,20 +134,21 @@ struct Wipe_Case {
     int targets;
     Sprite* (IC::*holder)() const;
     Sprite* (IC::*target)(int) const;
-    Vec2 finger_from_target;  // the finger that puts the tool's head on the target
+    Vec2 (*finger_for)(Vec2);
 };
 
-class Cabin_Wipe : public Cabin_Test, public ::testing::WithParamInterface<Wipe_Case> {};
+class Cabin_Wipe : public Cabin_Edge, public ::testing::WithParamInterface<Wipe_Case> {};
 
 TEST_P(Cabin_Wipe, FiftyOnePassesEachAndTheBarEndsFull) {
     const Wipe_Case& c = GetParam();
-    IC* ic = start_at(c.step);
+    IC* ic = at_step(c.step);
+    ASSERT_FALSE(HasFatalFailure());
     pick((ic->*c.holder)());
     ASSERT_TRUE(ic->busy());
     int total = 0;
     for (int k = 1; k <= c.targets; ++k) {
         Sprite* t = (ic->*c.target)(k);
-        Vec2 f = t->position() + c.finger_from_target;
+        Vec2 f = c.finger_for(t->position());
         int passes = 0;
         for (int n = 0; n < 240 && t->opacity() > 0; ++n) {
             uint8_t before = t->opacity();
@@ -193,80 +164,113 @@ TEST_P(Cabin_Wipe, FiftyOnePassesEachAndTheBarEndsFull) {
 }
 
 const Wipe_Case kWipes[] = {
-    // The duster's head is 129 points above the finger, the mop's 342 below.
-    {"webs", 2, IC::kWebs, &IC::duster, &IC::web, {0, -129}},
-    {"stains", 4, IC::kStains, &IC::mop, &IC::stain, {0, 342}},
+    {"webs", 2, IC::kWebs, &IC::duster, &IC::web, cabin::duster_finger_for},
+    {"stains", 4, IC::kStains, &IC::mop, &IC::stain, cabin::mop_finger_for},
 };
 
 INSTANTIATE_TEST_SUITE_P(Tools, Cabin_Wipe, ::testing::ValuesIn(kWipes),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Cabin_Test, VacuumSwapsForTheDusterInOneMove) {
-    IC* ic = start_at(1);
+TEST_F(Cabin_Edge, VacuumSwapsForTheDusterInOneMove) {
+    IC* ic = at_step(1);
+    ASSERT_FALSE(HasFatalFailure());
+    pick(ic->vacuum());
+    for (int k = 1; k < IC::kSpots; ++k)
+        ASSERT_TRUE(cabin::scrub(g(), ic->spot(k), cabin::vacuum_finger_for(ic->spot(k)->position())));
+    // t = 0 when the last spot clears; Commom_Tool_Done comes 0.2 s later.
+    ASSERT_TRUE(cabin::scrub(g(), ic->spot(IC::kSpots), cabin::vacuum_finger_for(ic->spot(IC::kSpots)->position())));
+    g().release({300, 300});
     Audio::instance().clear_records();
-    Vec2 tool_from = ic->tool_sprite()->position();
-    ic->Tool_Entry_Exit();  // step 1 done: Commom_Tool_Done(vacuum, duster)
-    double t = 0;
+    double t = 1.0 / 60;
     auto until = [&](double when) {
-        drv.frames(int((when - t) * 60 + 0.5));
+        drv().frames(int((when - t) * 60 + 0.5));
         t = when;
     };
-    until(0.15);  // the vacuum waits 0.2 s before it leaves
+    until(0.3);  // the vacuum waits 0.2 s before it leaves
     EXPECT_NEAR(ic->vacuum()->position().x, 530, 0.01f);
     EXPECT_FALSE(ic->duster()->visible());
-    until(0.65);
+    until(0.85);
     EXPECT_TRUE(ic->vacuum()->visible());
+    EXPECT_GT(ic->vacuum()->position().x, 600);
     EXPECT_FALSE(ic->duster()->visible());
-    until(0.75);  // out at 0.7 s, and the duster on its way in
+    until(0.95);  // out at 0.9 s, and the duster on its way in
     EXPECT_FALSE(ic->vacuum()->visible());
     EXPECT_NEAR(ic->vacuum()->position().x, 1530, 0.5f);
     EXPECT_TRUE(ic->duster()->visible());
-    EXPECT_NEAR(ic->tool_sprite()->position().x, tool_from.x - 1200, 0.5f);
-    until(1.18);  // the hint still points at the vacuum's place
-    EXPECT_NEAR(ic->hand()->Arrow1->position().x, 530, 0.5f);
-    until(1.25);
+    until(1.38);  // no hint before 1.41 s
+    EXPECT_FALSE(ic->hand()->Arrow1->visible());
+    until(1.46);
     EXPECT_NEAR(ic->duster()->position().x, 570, 0.5f);
     EXPECT_TRUE(ic->hand()->Arrow1->visible());
     EXPECT_NEAR(ic->hand()->Arrow1->position().x, 570, 0.5f);
     EXPECT_EQ(count_effect("Tool_Exit.mp3"), 2);
 }
 
-TEST_F(Cabin_Test, SecondTapOnTheWindowBeforeItOpensDoesNothing) {
-    IC* ic = start_at(3);
-    Vec2 w{590, 787};
-    drv.tap(w);
+TEST_F(Cabin_Edge, SecondTapOnTheWindowBeforeItOpensDoesNothing) {
+    IC* ic = at_step(3);
+    ASSERT_FALSE(HasFatalFailure());
+    Audio::instance().clear_records();
+    Vec2 w{600, 787};
+    drv().tap(w);
     EXPECT_EQ(ic->window()->tag(), 1);
-    drv.advance(0.2);
-    drv.tap(w);
-    drv.advance(1.0);
+    drv().advance(0.2);
+    drv().tap(w);
+    drv().advance(1.0);
     EXPECT_EQ(count_effect("Tap_Button.mp3"), 1);
     EXPECT_EQ(count_effect("PanelIn.mp3"), 1);
     EXPECT_TRUE(ic->window_popup()->opened());
 }
 
-TEST_F(Cabin_Test, SewnSeatLeavesTheNeedlePlateUnpickable) {
-    IC* ic = start_at(6);
+TEST_F(Cabin_Edge, SewnSeatLeavesTheNeedlePlateUnpickable) {
+    IC* ic = at_step(6);
+    ASSERT_FALSE(HasFatalFailure());
+    Audio::instance().clear_records();
     Sprite* plate = ic->needle_plate();
     pick(plate);
     ASSERT_TRUE(ic->busy());
     EXPECT_EQ(plate->file_name(), "IC_WO_Niddle_Plate.png");
-    drv.move(world_centre(ic->stitches()));
-    drv.frames(1);
+    move(centre(ic->stitches()));
     EXPECT_FALSE(ic->busy());
     EXPECT_EQ(ic->tool_sprite()->tag(), 1);
-    drv.up(world_centre(ic->stitches()));
+    g().release(centre(ic->stitches()));
     // Nine stitches, 0.4 s each, the picture stepping 3 to 11.
-    drv.advance(3.7);
+    drv().advance(3.7);
     EXPECT_EQ(count_effect("nIDDLETick.mp3"), 9);
     EXPECT_EQ(ic->stitches()->file_name(), "IC_Stiches_11.png");
     // From here the needle goes home; the plate never hands it out again.
     while (ic->step() == 6) {
-        drv.tap(world_centre(plate));
+        drv().tap(centre(plate));
         EXPECT_FALSE(ic->busy());
     }
-    EXPECT_EQ(plate->file_name(), "IC_Niddle_Plate.png");
     EXPECT_EQ(ic->step(), 7);
+    // The needle is back: the plate shows it again as it leaves.
+    drv().advance(0.1);
+    EXPECT_EQ(plate->file_name(), "IC_Niddle_Plate.png");
 }
+
+// The scene alone, no ad SDK: the steps run by Tool_Entry_Exit, the reward
+// fired by hand from a thread, as an SDK may do late.
+class Cabin_Test : public Activity_Test {
+protected:
+    void SetUp() override {
+        Activity_Test::SetUp();
+        clear_reward_listener();
+    }
+    void TearDown() override {
+        clear_reward_listener();
+        Activity_Test::TearDown();
+    }
+    IC* start() { return run<IC>(); }
+    // Runs the entries and exits up to `step` without playing the steps
+    // between, and lets the tools settle.
+    IC* start_at(int step) {
+        IC* ic = start();
+        drv.advance(1.5);
+        while (ic->step() < step) ic->Tool_Entry_Exit();
+        drv.advance(2.0);
+        return ic;
+    }
+};
 
 class Cabin_Design : public Cabin_Test {
 protected:
@@ -276,7 +280,7 @@ protected:
         drv.advance(1.6);
         return ic;
     }
-    void tap_circle(IC* ic, int i) { drv.tap(world_centre(ic->circle(i))); }
+    void tap_circle(IC* ic, int i) { drv.tap(centre(ic->circle(i))); }
 };
 
 TEST_F(Cabin_Design, PulsingFirstCircleTakesATap) {
@@ -302,7 +306,7 @@ TEST_F(Cabin_Design, LockedDesignFirstEndsTheLevelAndWaitsForTheReward) {
     EXPECT_GT(ic->overlay()->Done_Button()->number_of_running_actions(), 0);
     EXPECT_FALSE(ic->overlay()->Level_Complete_Open());
     drv.advance(0.5);
-    EXPECT_EQ(count_effect("View_Done_Particle.mp3"), 1);
+    EXPECT_EQ(count("effect", "View_Done_Particle.mp3"), 1);
     EXPECT_EQ(ic->seat()->file_name(), "IC_Sheet.png");  // still no reward
 }
 
@@ -339,7 +343,7 @@ TEST_F(Cabin_Test, LeavingClearsTheRewardListener) {
     IC* ic = start_at(6);
     ic->Tool_Entry_Exit();
     drv.advance(1.6);
-    drv.tap(world_centre(ic->circle(IC::kLockedDesign)));
+    drv.tap(centre(ic->circle(IC::kLockedDesign)));
     ASSERT_NE(registered_reward_listener(), nullptr);
     Director::instance().replace_scene(Scene::create());
     drv.frames(2);
