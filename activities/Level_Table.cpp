@@ -1,6 +1,7 @@
 #include "activities/Level_Table.h"
 
 #include "activities/cabin/Indoor_Cleaning.h"
+#include "activities/food/Cafeteria.h"
 #include "activities/ground/Cargo_Loading.h"
 #include "activities/ground/Immegration_Department.h"
 #include "screens/Common_ReplaceScene.h"
@@ -12,6 +13,7 @@ void Register_Built_Levels() {
         Level_Scene_Factory make;
     };
     static const Entry kBuilt[] = {
+        {2, &Cafeteria::createScene},
         {3, &Cargo_Loading::createScene},
         {4, &Immegration_Department::createScene},
         {5, &Indoor_Cleaning::createScene},
