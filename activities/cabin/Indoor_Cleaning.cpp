@@ -20,12 +20,8 @@ using IC = Indoor_Cleaning;
 
 const Activity_Params kParams{
     .direction = 2,
-    .overlay_z = 3,
     .bar_x = 620,
-    .tool_anchor = {0.5f, 0.0f},
     .enter_delay = 0.5f,
-    .first_delay = 1.0f,
-    .hint_pause = 0.2f,
     // Step 7 ends through the design panel, never through Tool_Entry_Exit.
     .steps = 8,
     .done = Activity_Params::Done::Done_Button,
