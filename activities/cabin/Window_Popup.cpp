@@ -120,10 +120,10 @@ void Window_Popup::Shatter() {
     schedule_once([this](float) { Tool_Indication(); }, 0.6f, "Tool_Indication");
 }
 
-Sprite* Window_Popup::First_Piece() const {
-    for (Sprite* p : Piece)
-        if (p->visible()) return p;
-    return nullptr;
+int Window_Popup::First_Piece() const {
+    for (int i = 1; i <= kPieces; ++i)
+        if (piece(i)->visible()) return i;
+    return 0;
 }
 
 void Window_Popup::Tool_Indication() {
@@ -131,9 +131,9 @@ void Window_Popup::Tool_Indication() {
     Hand->HideAll();
     Vec2 at;
     if (Stage == 1) {
-        Sprite* p = First_Piece();
-        if (!p) return;
-        at = kHintPoint[p == Piece[0] ? 0 : p == Piece[1] ? 1 : 2];
+        int i = First_Piece();
+        if (i == 0) return;
+        at = kHintPoint[i - 1];
     } else {
         at = Plate->position() + Vec2{0, 70};
     }

@@ -61,7 +61,8 @@ public:
 private:
     static const kit::Layout_Row<Window_Popup> kLayout[];
     void Shatter();
-    vl::Sprite* First_Piece() const;
+    // The first piece still in the frame (1 to 3), or 0.
+    int First_Piece() const;
 
     Hand_Indication* Hand = nullptr;
     vl::Sprite* Black = nullptr;
