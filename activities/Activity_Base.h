@@ -44,6 +44,8 @@ struct Activity_Params {
     float put_back_time = 0.2f;
     // N: the step after the last one ends the level.
     int steps = 0;
+    // The size of the arrow every step-row hint shows.
+    float arrow_scale = 0.6f;
 
     // Reset_Began also stops the background's actions and the looping sound.
     bool reset_stops_work = true;
@@ -56,6 +58,8 @@ struct Activity_Params {
     // stands on its bottom edge and squeezes its height each frame to leave
     // room for a banner ad (BridgeClass::scaleMyView).
     bool unscaled_layer = false;
+    // The hand draws over the overlay (it is added after it).
+    bool hand_over_overlay = false;
 
     // The scene's per-scene globals (prefix_STN, prefix_Hand).
     Setting_Panel** stn_global = nullptr;
