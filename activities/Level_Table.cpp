@@ -2,6 +2,7 @@
 
 #include "activities/ground/Cargo_Loading.h"
 #include "activities/ground/Immegration_Department.h"
+#include "activities/ground/Outdoor_Cleaning_View.h"
 #include "screens/Common_ReplaceScene.h"
 
 // The levels whose scenes exist so far; a level missing here starts nothing.
@@ -13,6 +14,7 @@ void Register_Built_Levels() {
     static const Entry kBuilt[] = {
         {3, &Cargo_Loading::createScene},
         {4, &Immegration_Department::createScene},
+        {7, &Outdoor_Cleaning_View::createScene},
     };
     for (const Entry& e : kBuilt) Register_Level_Scene(e.level, e.make);
 }
