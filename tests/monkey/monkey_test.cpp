@@ -12,6 +12,8 @@
 
 #include "activities/ground/Cargo_Loading.h"
 #include "activities/ground/Immegration_Department.h"
+#include "activities/ground/Outdoor_Cleaning_View.h"
+#include "activities/ground/Wire_Connection.h"
 #include "platform/runtime/director.h"
 #include "platform/runtime/scene_dump.h"
 #include "platform/runtime/transition.h"
@@ -166,6 +168,7 @@ private:
         d.reset();
         if (CL_STN || CL_Hand) fail("cargo globals outlived their scene");
         if (ID_STN || ID_Hand) fail("immigration globals outlived their scene");
+        if (ODCV_STN || ODCV_Hand || WC_STN || WC_Hand) fail("exterior globals outlived their scene");
         PopupOpen = false;
         Scene* s = nullptr;
         if (target_ == "MainScreen") s = MainScreen::createScene();
@@ -173,6 +176,17 @@ private:
         else if (target_ == "Immegration_Department") {
             Selected_Level = 4;
             s = Immegration_Department::createScene();
+        } else if (target_ == "Outdoor_Cleaning_View") {
+            Selected_Level = 7;
+            s = Outdoor_Cleaning_View::createScene();
+        } else if (target_ == "Wire_Connection") {
+            // Pushed over a scene, as the exterior scene does, so its pop
+            // has somewhere to go.
+            Selected_Level = 7;
+            d.run_with_scene(Scene::create());
+            d.push_scene(Wire_Connection::createScene());
+            away_since_ = off_since_ = stale_since_ = -1;
+            return;
         } else {
             Selected_Level = 3;
             s = Cargo_Loading::createScene();
@@ -261,6 +275,15 @@ TEST_P(Monkey_Run, TenMinutesOfRandomInput) {
             ASSERT_TRUE(g.tap_level(4));
             ASSERT_TRUE(g.wait_for_scene("Immegration_Department", 15)) << running_scene_name();
         }
+        if (std::string(c.target) == "Outdoor_Cleaning_View") {
+            ASSERT_TRUE(g.tap_level(7));
+            // Input is off for the plane's first 9.6 s.
+            ASSERT_TRUE(g.wait_for_scene("Outdoor_Cleaning_View", 25)) << running_scene_name();
+        }
+        if (std::string(c.target) == "Wire_Connection") {
+            Director::instance().push_scene(Wire_Connection::createScene());
+            ASSERT_TRUE(g.wait_for_scene("Wire_Connection", 5)) << running_scene_name();
+        }
     } else {
         ASSERT_TRUE(g.wait_for_scene("MainScreen", 15)) << running_scene_name();
     }
@@ -287,6 +310,8 @@ const Monkey_Case kCases[] = {
     {"LevelScreen", 101},   {"LevelScreen", 202},   {"LevelScreen", 303},
     {"Cargo_Loading", 101}, {"Cargo_Loading", 202}, {"Cargo_Loading", 303},
     {"Immegration_Department", 101}, {"Immegration_Department", 202}, {"Immegration_Department", 303},
+    {"Outdoor_Cleaning_View", 101}, {"Outdoor_Cleaning_View", 202}, {"Outdoor_Cleaning_View", 303},
+    {"Wire_Connection", 101}, {"Wire_Connection", 202}, {"Wire_Connection", 303},
 };
 
 INSTANTIATE_TEST_SUITE_P(Screens, Monkey_Run, ::testing::ValuesIn(kCases), [](const auto& info) {
