@@ -146,16 +146,23 @@ void WC::View_Done() {
     STN->Hide_All_Btn();
     STN->Icon_Hide();
     Particle(this, {320, 568}, 0.2f, true, 1);
-    schedule_once([this](float) { Pop_Due = true; }, 2.0f, "Pop");
+    schedule_once(
+        [this](float) {
+            Pop_Due = true;
+            Pop_When_Free();
+        },
+        2.0f, "Pop");
 }
 
 // The pop waits for an open popup to close: the exterior scene would
 // otherwise resume under a popup that is gone, and ignore every touch.
-void WC::update(float) {
+void WC::Pop_When_Free() {
     if (!Pop_Due || PopupOpen) return;
     Pop_Due = false;
     Director::instance().pop_scene();
 }
+
+void WC::update(float) { Pop_When_Free(); }
 
 // However the scene leaves, a hold in progress leaves nothing running over
 // the scene beneath, and input (held off 0.1 s after each release) is on.
