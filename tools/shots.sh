@@ -19,4 +19,5 @@ run() {  # script, then the program's flags
 run navigation.vls --seed 7 --level-order 3,1,2,4,5,6,7,8,9,10
 run cargo.vls --offline --seed 7 --screen 640x1136
 run immigration.vls --offline --seed 7 --screen 640x1136
+run outdoor_cleaning.vls --offline --seed 7 --screen 640x1136
 ls "$out"/*.png | wc -l | xargs echo "screenshots in $out:"
