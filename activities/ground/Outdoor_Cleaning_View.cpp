@@ -58,6 +58,15 @@ Action* bounce(int times, float half) {
     return make_action<Repeat>(seq({make_action<ScaleTo>(half, 1.0f, 1.05f), make_action<ScaleTo>(half, 1.0f, 1.0f)}),
                                unsigned(times));
 }
+// A particle system that waits, stopped, for its first restart.
+ParticleSystem* put_stopped(Node* parent, const char* file, Vec2 at, int z, bool grouped) {
+    ParticleSystem* p = ParticleSystem::create(file);
+    p->set_position(at);
+    if (grouped) p->set_position_type(ParticleSystem::PositionType::Grouped);
+    p->stop_system();
+    parent->add_child(p, z);
+    return p;
+}
 // A w x h rectangle whose lower-left corner is `corner`.
 Rect rect_at(Vec2 corner, float w, float h) { return {corner.x, corner.y, w, h}; }
 
@@ -211,26 +220,15 @@ void ODCV::Build_Scene() {
     Lay_Out<ODCV>(*this, kTools);
     for (Sprite* t : Thumb) t->set_opacity(100);
     Washer_Arm->set_rotation(90);
-    Water_Jet = ParticleSystem::create("WaterParticle.plist");
-    Water_Jet->set_position(1190, 400);
-    Water_Jet->set_position_type(ParticleSystem::PositionType::Grouped);
-    Water_Jet->stop_system();
-    Washer->add_child(Water_Jet, 1);
+    Water_Jet = put_stopped(Washer, "WaterParticle.plist", {1190, 400}, 1, true);
 }
 
 void ODCV::Tool_Ready() {
     Tool->set_position(kFar);
     Lay_Out<ODCV>(*this, kTool_Parts);
-    Puncture = ParticleSystem::create("Puncher_Particle.plist");
-    Puncture->set_position(517.12f, 417.81f);
+    Puncture = put_stopped(this, "Puncher_Particle.plist", {517.12f, 417.81f}, 0, false);
     Puncture->set_rotation(-90);
-    Puncture->stop_system();
-    add_child(Puncture, 0);
-    Bubbles = ParticleSystem::create("bubblesSoap.plist");
-    Bubbles->set_position(106, 75);
-    Bubbles->set_position_type(ParticleSystem::PositionType::Grouped);
-    Bubbles->stop_system();
-    Tool->add_child(Bubbles, 1);
+    Bubbles = put_stopped(Tool, "bubblesSoap.plist", {106, 75}, 1, true);
 }
 
 // ---------------------------------------------------------------- opening
@@ -372,6 +370,20 @@ Sprite* ODCV::First_Untagged(const std::vector<Sprite*>& items) {
     return nullptr;
 }
 
+// A square centred on the tool box's upper left corner: where the spray,
+// the flame and the spout work.
+Rect ODCV::At_Corner(float side) const {
+    Rect t = Tool->bounding_box();
+    return rect_at({t.min_x() - side / 2, t.max_y() - side / 2}, side, side);
+}
+
+// The first item not done yet, still showing, under `r`.
+Sprite* ODCV::First_Under(const std::vector<Sprite*>& items, Rect r) const {
+    for (Sprite* s : items)
+        if (s->tag() == -1 && s->opacity() > 0 && r.intersects(Box(s))) return s;
+    return nullptr;
+}
+
 Rect ODCV::Box(const Node* n) const {
     Rect w = n->world_bounding_box();
     Vec2 a = convert_to_node_space(w.origin), b = convert_to_node_space({w.max_x(), w.max_y()});
@@ -493,14 +505,7 @@ bool ODCV::Rub(const Work_Row<ODCV>& w, Sprite* target, int done_tag) {
 // has the blower's picture and anchor.
 void ODCV::Water_Action() {
     Machine->set_position(machine_point(Touch_Point));
-    Rect t = Tool->bounding_box();
-    Rect spray = rect_at({t.min_x() - 50, t.max_y() - 50}, 100, 100);
-    Sprite* hit = nullptr;
-    for (Sprite* d : Dirt)
-        if (d->tag() == -1 && d->opacity() > 0 && spray.intersects(Box(d))) {
-            hit = d;
-            break;
-        }
+    Sprite* hit = First_Under(Dirt, At_Corner(100));
     if (Rub(kWater, hit, 1) && hit->tag() == 1) Tap_Indication();
 }
 
@@ -540,14 +545,7 @@ void ODCV::Washer_Done() {
 }
 
 void ODCV::Welding_Action() {
-    Rect t = Tool->bounding_box();
-    Rect tip = rect_at({t.min_x() - 25, t.max_y() - 25}, 50, 50);
-    Sprite* hit = nullptr;
-    for (Sprite* c : Crack)
-        if (c->tag() == -1 && c->opacity() > 0 && tip.intersects(Box(c))) {
-            hit = c;
-            break;
-        }
+    Sprite* hit = First_Under(Crack, At_Corner(50));
     if (Rub(kWeld, hit, 1) && hit->tag() == 1) Tap_Indication();
 }
 
@@ -634,9 +632,7 @@ void ODCV::Air_Action() {
 }
 
 void ODCV::Petrol_Action() {
-    Rect t = Tool->bounding_box();
-    Rect spout = rect_at({t.min_x() - 25, t.max_y() - 25}, 50, 50);
-    if (Petrol_Cap->tag() != -1 || !spout.intersects(Box(Petrol_Cap))) return;
+    if (Petrol_Cap->tag() != -1 || !At_Corner(50).intersects(Box(Petrol_Cap))) return;
     Touch_Disable();
     Reset_Began();
     Hand->HideArrow1();

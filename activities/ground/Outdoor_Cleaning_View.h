@@ -91,6 +91,8 @@ private:
     static vl::Sprite* First_Untagged(const std::vector<vl::Sprite*>& items);
     // A plane-group child's box in the layer's space.
     vl::Rect Box(const vl::Node* n) const;
+    vl::Rect At_Corner(float side) const;
+    vl::Sprite* First_Under(const std::vector<vl::Sprite*>& items, vl::Rect r) const;
 
     vl::Sprite* Airport_Fan = nullptr;
     vl::Sprite* Plane = nullptr;  // the plane group: the plane and all on it
