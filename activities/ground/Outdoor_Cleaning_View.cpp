@@ -296,8 +296,12 @@ void ODCV::Next_Page(int from, int to, int count, const char* picture) {
             seq({delay(0.5), sound("Tool_Exit.mp3"), make_action<Show>(), ease_out(move(kUp))}));
 }
 
+// When the next hint follows each entry and exit, by the value read (-1 to 9;
+// after 10 the level ends instead).
+constexpr float kHint_After[] = {0.6f, 0.6f, 0, 0.55f, 3.55f, 1.05f, 0.5f, 0.5f, 0.5f, 1.05f, 0.5f};
+
+// The entries and exits, by the value the counter had (the steps table).
 void ODCV::Tool_Step(int step) {
-    float hint = 0.5f;
     switch (step) {
         case -1:
             play("Tool_Exit.mp3");
@@ -305,31 +309,23 @@ void ODCV::Tool_Step(int step) {
                 s->set_visible(true);
                 s->run_action(ease_out(move(kUp)));
             }
-            hint = 0.6f;
             break;
         case 0:
             Stop_Thumb(1);
-            hint = 0.6f;
-            break;
-        case 1:
-            hint = 0;
             break;
         case 2:
             Progress_Entry_Exit();
             Machine->run_action(seq({ease_in(make_action<MoveBy>(0.5, Vec2{1000, 0})), make_action<Hide>()}));
-            hint = 0.55f;
             break;
         case 3:
             Stop_Thumb(3);
             Progress_Entry_Exit();
             Washer->run_action(seq({delay(1), make_action<Show>(), ease_out(make_action<MoveBy>(0.5, Vec2{1000, 0}))}));
             Washer_Arm->run_action(seq({delay(1.5), make_action<RotateTo>(2, 0)}));
-            hint = 3.55f;
             break;
         case 4:
             Progress_Entry_Exit();
             Next_Page(1, 4, 3, nullptr);
-            hint = 1.05f;
             break;
         case 5:
         case 7:
@@ -340,7 +336,6 @@ void ODCV::Tool_Step(int step) {
             Stop_Thumb(6);
             Progress_Entry_Exit();
             Next_Page(4, 7, 2, "ODCV_Panel2.png");
-            hint = 1.05f;
             break;
         case 9:
             Stop_Thumb(7);
@@ -351,10 +346,10 @@ void ODCV::Tool_Step(int step) {
                 s->run_action(seq({delay(1), ease_in(move(kDown)), make_action<Hide>()}));
             schedule_once([this](float) { View_Done(); }, 1.6f, "View_Done");
             return;
-        default:
+        default:  // 1 and 6: nothing but the hint
             break;
     }
-    schedule_once([this](float) { Tool_Indication(); }, hint, "Tool_Indication");
+    schedule_once([this](float) { Tool_Indication(); }, kHint_After[step + 1], "Tool_Indication");
 }
 
 // Every hint but the water machine's gives input back: the steps before
