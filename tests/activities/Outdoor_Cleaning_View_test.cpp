@@ -23,7 +23,10 @@ protected:
         void (Exterior_Edges::*const before[])() = {&Exterior_Edges::opening, &Exterior_Edges::blow_leaves, &Exterior_Edges::bring_machine,
                                             &Exterior_Edges::spray_dirt, &Exterior_Edges::soap, &Exterior_Edges::rinse, &Exterior_Edges::weld,
                                             &Exterior_Edges::repair_wires, &Exterior_Edges::polish, &Exterior_Edges::buff};
-        for (int i = 0; i <= s && i < int(std::size(before)); ++i) ASSERT_NO_FATAL_FAILURE((this->*before[i])());
+        for (int i = 0; i <= s && i < int(std::size(before)); ++i) {
+            (this->*before[i])();
+            if (HasFatalFailure()) return;
+        }
     }
     // One move and one frame: one hit at most.
     void stroke(Vec2 by) {
