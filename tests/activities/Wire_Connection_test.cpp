@@ -16,6 +16,7 @@ namespace {
 
 using namespace vl;
 using play::centre;
+using play::count_effect;
 using play::drawn;
 using play::find_shown;
 
@@ -27,12 +28,6 @@ bool sparks_on(int k) {
     for (Node* n : play::find_pictures(kSparks[k]))
         if (static_cast<ParticleSystem*>(n)->is_active()) return true;
     return false;
-}
-
-int count_effect(const std::string& file) {
-    int n = 0;
-    for (auto& r : Audio::instance().records()) n += r.op == "effect" && r.file == file;
-    return n;
 }
 
 // The crackle of the latest hold: started looping, and stopped since?
@@ -59,7 +54,7 @@ double third_join() {
 class Wire_Test : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(play::Game::boots_in_process(), 0) << "one game per process: run the tests through ctest";
+        ASSERT_TRUE(play::first_game_in_process());
         g_ = std::make_unique<play::Game>();
         ASSERT_TRUE(g_->wait_for_scene("MainScreen", 15));
         Director::instance().push_scene(Wire_Connection::createScene());

@@ -8,7 +8,7 @@
 
 #include "activities/Activity_Base.h"
 #include "activities/ground/Cargo_Loading.h"
-#include "platform/backend/headless/headless_driver.h"
+#include "platform/runtime/frame_driver.h"
 #include "platform/runtime/director.h"
 #include "platform/scene/progress_bar.h"
 #include "platform/services/audio.h"
@@ -18,6 +18,7 @@
 #include "shell/Globals.h"
 #include "shell/HostChannel.h"
 #include "shell/Hand_Indication.h"
+#include "tests/common/temp_dir.h"
 
 using namespace vl;
 using namespace kit;
@@ -201,9 +202,7 @@ struct Banner_Sdk : AdSdk {
 class Activity_Test : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = (std::filesystem::temp_directory_path() / "velorin-activity-XXXXXX").string();
-        ASSERT_NE(mkdtemp(dir_.data()), nullptr);
-        Settings::set_folder(dir_);
+        Settings::set_folder(dir_.path());
         Director::instance().reset();
         Director::instance().set_window_size({640, 1136});
         Audio::instance().clear_records();
@@ -212,7 +211,6 @@ protected:
         set_ad_sdk(nullptr);
         Director::instance().reset();
         Settings::set_folder("");
-        std::filesystem::remove_all(dir_);
     }
 
     template <class T, class... A>
@@ -231,8 +229,8 @@ protected:
         return n;
     }
 
-    HeadlessDriver drv;
-    std::string dir_;
+    FrameDriver drv;
+    vl::test::Temp_Dir dir_{"velorin-activity"};
 };
 
 TEST_F(Activity_Test, ReleaseAwayReturnsTheToolAndHintsAgain) {
