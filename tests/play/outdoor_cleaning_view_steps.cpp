@@ -282,9 +282,11 @@ bool Player::play_to(int s) {
     bool (Player::*const before[])() = {&Player::opening, &Player::blow_leaves, &Player::bring_machine,
                                         &Player::spray_dirt, &Player::soap, &Player::rinse, &Player::weld,
                                         &Player::open_wires, &Player::polish, &Player::buff, &Player::pump_tyres};
-    for (int i = 0; i <= s && i < int(std::size(before)); ++i) {
-        if (!(this->*before[i])()) return false;
-        if (i == 7 && !join_wires()) return false;
+    int n = 0;
+    for (auto fn : before) {
+        if (n++ > s) break;
+        if (!(this->*fn)()) return false;
+        if (fn == &Player::open_wires && !join_wires()) return false;
     }
     return true;
 }
