@@ -1,5 +1,6 @@
 #include "activities/Level_Table.h"
 
+#include "activities/food/Cafeteria.h"
 #include "activities/ground/Cargo_Loading.h"
 #include "activities/ground/Immegration_Department.h"
 #include "activities/ground/Outdoor_Cleaning_View.h"
@@ -12,6 +13,7 @@ void Register_Built_Levels() {
         Level_Scene_Factory make;
     };
     static const Entry kBuilt[] = {
+        {2, &Cafeteria::createScene},
         {3, &Cargo_Loading::createScene},
         {4, &Immegration_Department::createScene},
         {7, &Outdoor_Cleaning_View::createScene},

@@ -22,10 +22,7 @@ namespace {
 using ODCV = Outdoor_Cleaning_View;
 
 const Activity_Params kParams{
-    .direction = 1,
     .screen_name = "Outdoor_Cleaning_View",
-    .overlay_z = 3,
-    .bar_x = 600,
     .tool_anchor = {0.5f, 0.5f},
     .enter_delay = -1,  // PlanRun schedules it
     .tool_panels = false,

@@ -16,9 +16,7 @@ namespace {
 using WC = Wire_Connection;
 
 const Activity_Params kParams{
-    .direction = 1,
     .screen_name = "Wire_Connection",
-    .overlay_z = 3,
     .progress_bar = false,
     .enter_delay = 0.2f,
     .tool_panels = false,
