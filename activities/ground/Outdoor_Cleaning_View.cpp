@@ -29,8 +29,8 @@ const Activity_Params kParams{
     .first_delay = 0.5f,
     .hint_pause = 0.4f,
     .put_back_time = 0.4f,
-    .steps = ODCV::kSteps,
     .arrow_scale = 0.5f,
+    .steps = ODCV::kSteps,
     .stn_global = &ODCV_STN,
     .hand_global = &ODCV_Hand,
 };

@@ -131,6 +131,9 @@ TEST(AssetPictures, SizesMeetTheLayoutLimits) {
         {"IC_Vaccume_Dirt_Remover.png", 100, 4096, 1, 4096},
         {"CBNV_SetNumber2_1.png", 1, 170, 1, 4096}, {"CBNV_SetNumber3_1.png", 1, 170, 1, 4096},
         {"CBNV_Popup_Box.png", 900, 1000, 950, 1050},
+        // At scale 0.6 the runway view covers the window (x 0..640, y 641..861)
+        // from (320, 630) to where the take-off leaves it, (320, 200).
+        {"CBNV_CabinRoad_1.png", 1067, 4096, 2204, 4096}, {"CBNV_CabinRoad_2.png", 1067, 4096, 2204, 4096},
         {"PLNV_CakeDish.png", 1, 100, 1, 80}, {"PLNV_CakeUse_4.png", 1, 100, 1, 80}, {"PLNV_CakeThumb_1.png", 1, 64, 1, 64},
         {"PLNV_FoodThumb_1.png", 1, 150, 1, 4096},
         {"CLDRNKV_Machine.png", 500, 560, 600, 4096}, {"ICRMV_Machine.png", 680, 720, 800, 880},

@@ -63,6 +63,7 @@ const Monkey_Row kScenes[] = {
     {"Cafeteria", 2, [] { return CA_STN || CA_Hand; }},
     {"Cargo_Loading", 3, [] { return CL_STN || CL_Hand; }},
     {"Immegration_Department", 4, [] { return ID_STN || ID_Hand; }},
+    {"Cabin_View", 1, [] { return CBNV_STN || CBNV_Hand; }},
     {"Outdoor_Cleaning_View", 7, [] { return ODCV_STN || ODCV_Hand; }},
     {"Wire_Connection", 7, [] { return WC_STN || WC_Hand; }, &exterior::play_to_the_wires},
 };
