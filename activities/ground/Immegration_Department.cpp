@@ -165,14 +165,14 @@ const ID::Sign_Board ID::kBoards[3] = {
     {&ID::Seat_Sign, &ID::Seat_Wish, &ID::Picked_Seat},
 };
 
-// Any sign may be picked; only the wished one passes Sign_Action.
-Step_Row<ID> ID::Sign_Row(int step, int signs, int ID::*picked) {
+// Any sign may be picked; only the wished one passes the board's drag test.
+Step_Row<ID> ID::Sign_Row(int step, int signs, int ID::*picked, void (ID::*drag)()) {
     return {
         .step = step,
         .holder_at = &ID::Sign_At,
         .holders = signs,
         .picked = picked,
-        .drag = &ID::Sign_Action,
+        .drag = drag,
         .tool_hint = Arrow_At(&ID::Wished_Sign, kUp, kHintDelay),
         .tap_hint = Arrow_At(&ID::Wish_Mark, kUp, kHintDelay),
     };
@@ -193,9 +193,9 @@ const Step_Row<ID> ID::kStep_Rows[] = {
      .drag = &ID::Main_Ticket_Action,
      .tool_hint = Arrow_At(&ID::Ticket_Box, kUp, kHintDelay),
      .tap_hint = Arrow_At(&ID::Main_Ticket, kUp, kHintDelay)},
-    Sign_Row(4, kClasses, &ID::Picked_Class),
-    Sign_Row(5, kFlags, &ID::Picked_Flag),
-    Sign_Row(6, kSeats, &ID::Picked_Seat),
+    Sign_Row(4, kClasses, &ID::Picked_Class, &ID::Class_Action),
+    Sign_Row(5, kFlags, &ID::Picked_Flag, &ID::Flag_Action),
+    Sign_Row(6, kSeats, &ID::Picked_Seat, &ID::Seat_Action),
     {.step = 7,
      .holder = &ID::Main_Ticket,
      .scale = Item_Scale - 0.25f,
@@ -532,6 +532,10 @@ void Immegration_Department::Main_Ticket_Action() {
     Tool_Done_Particle(Main_Ticket->position());
     Tool_Entry_Exit();
 }
+
+void Immegration_Department::Class_Action() { Sign_Action(); }
+void Immegration_Department::Flag_Action() { Sign_Action(); }
+void Immegration_Department::Seat_Action() { Sign_Action(); }
 
 void Immegration_Department::Sign_Action() {
     const Sign_Board& board = Board();

@@ -23,10 +23,12 @@ public:
     void Hint_Open_Close();
 
     // Drag tests, one per step that carries something. Steps 4 to 6 (class,
-    // flag and seat) share Sign_Action.
+    // flag and seat) are one test over the current step's board.
     void Stemp_Action();
     void Main_Ticket_Action();
-    void Sign_Action();
+    void Class_Action();
+    void Flag_Action();
+    void Seat_Action();
     void Ticket_To_CH_Action();
     void Scanner_Action();
     void Plate_Action();
@@ -55,7 +57,7 @@ private:
     static const kit::Layout_Row<ID> kPanels[];
     static const Step_Row<ID> kStep_Rows[];
     // Steps 4 to 6: a sign of the board onto its mark on the pass.
-    static Step_Row<ID> Sign_Row(int step, int signs, int ID::*picked);
+    static Step_Row<ID> Sign_Row(int step, int signs, int ID::*picked, void (ID::*drag)());
     // The board of steps 4 to 6: its signs, the wished one, the one picked.
     struct Sign_Board {
         std::vector<vl::Sprite*> ID::*signs;
@@ -87,6 +89,8 @@ private:
     void Hide_Carried_Marks();
     void Passport_Hint();
     void Pass_Hint();
+    // Steps 4 to 6: the picked sign is the wished one and meets the arrow.
+    void Sign_Action();
     // A sign of steps 4 to 6 delivered onto the pass.
     void Mark_Done(vl::Sprite* mark);
 
