@@ -44,9 +44,9 @@ class Cabin_Edge : public play::Level_Test {
 protected:
     void SetUp() override { start(5, "Indoor_Cleaning", 7); }
     IC* at_step(int step) {
-        cabin::play_up_to(g(), step);
-        if (!HasFatalFailure()) cabin::wait_for_step(g(), step);
-        return cabin::scene();
+        indoor::play_up_to(g(), step);
+        if (!HasFatalFailure()) indoor::wait_for_step(g(), step);
+        return indoor::scene();
     }
     FrameDriver& drv() { return g().driver(); }
     // The finger down on the holder, and kept there.
@@ -65,7 +65,7 @@ TEST_F(Cabin_Edge, EachSpotTakesSeventeenPassesAndTheBarEndsFull) {
     std::map<int, int> passes;
     int total = 0;
     for (int k = 1; k <= IC::kSpots && ic->busy(); ++k) {
-        Vec2 f = cabin::vacuum_finger_for(ic->spot(k)->position());
+        Vec2 f = indoor::vacuum_finger_for(ic->spot(k)->position());
         for (int n = 0; n < 80 && ic->spot(k)->opacity() > 0; ++n) {
             uint8_t before[IC::kSpots + 1];
             for (int j = 1; j <= IC::kSpots; ++j) before[j] = ic->spot(j)->opacity();
@@ -94,11 +94,11 @@ TEST_F(Cabin_Edge, VacuumCleansOnlyWithTheSideFacingTheDirt) {
     // Spot 11 stands right of the turn, spot 12 left of it.
     for (int k : {11, 12}) {
         Sprite* s = ic->spot(k);
-        Vec2 wrong = cabin::vacuum_wrong_side_for(s->position());
+        Vec2 wrong = indoor::vacuum_wrong_side_for(s->position());
         for (int n = 0; n < 10; ++n) move(wrong + Vec2{float(n % 2), 0});
         EXPECT_EQ(s->opacity(), 255) << "spot " << k;
         EXPECT_EQ(ic->tool_sprite()->scale_x(), wrong.x >= 350 ? -Item_Scale : Item_Scale);
-        move(cabin::vacuum_finger_for(s->position()));
+        move(indoor::vacuum_finger_for(s->position()));
         EXPECT_EQ(s->opacity(), 240) << "spot " << k;
     }
 }
@@ -108,7 +108,7 @@ TEST_F(Cabin_Edge, ReleasedVacuumGoesHomeAndTheSpotKeepsItsDirt) {
     ASSERT_FALSE(HasFatalFailure());
     pick(ic->vacuum());
     Sprite* s = ic->spot(12);
-    for (int n = 0; n < 12; ++n) move(cabin::vacuum_finger_for(s->position()) + Vec2{float(n % 2), 0});
+    for (int n = 0; n < 12; ++n) move(indoor::vacuum_finger_for(s->position()) + Vec2{float(n % 2), 0});
     uint8_t reached = s->opacity();
     ASSERT_LT(reached, 255);
     ASSERT_GT(reached, 0);
@@ -123,7 +123,7 @@ TEST_F(Cabin_Edge, ReleasedVacuumGoesHomeAndTheSpotKeepsItsDirt) {
     drv().advance(0.3);
     pick(ic->vacuum());
     EXPECT_TRUE(ic->busy());
-    move(cabin::vacuum_finger_for(s->position()));
+    move(indoor::vacuum_finger_for(s->position()));
     EXPECT_EQ(s->opacity(), reached - 15);
 }
 
@@ -164,8 +164,8 @@ TEST_P(Cabin_Wipe, FiftyOnePassesEachAndTheBarEndsFull) {
 }
 
 const Wipe_Case kWipes[] = {
-    {"webs", 2, IC::kWebs, &IC::duster, &IC::web, cabin::duster_finger_for},
-    {"stains", 4, IC::kStains, &IC::mop, &IC::stain, cabin::mop_finger_for},
+    {"webs", 2, IC::kWebs, &IC::duster, &IC::web, indoor::duster_finger_for},
+    {"stains", 4, IC::kStains, &IC::mop, &IC::stain, indoor::mop_finger_for},
 };
 
 INSTANTIATE_TEST_SUITE_P(Tools, Cabin_Wipe, ::testing::ValuesIn(kWipes),
@@ -176,9 +176,9 @@ TEST_F(Cabin_Edge, VacuumSwapsForTheDusterInOneMove) {
     ASSERT_FALSE(HasFatalFailure());
     pick(ic->vacuum());
     for (int k = 1; k < IC::kSpots; ++k)
-        ASSERT_TRUE(cabin::scrub(g(), ic->spot(k), cabin::vacuum_finger_for(ic->spot(k)->position())));
+        ASSERT_TRUE(indoor::scrub(g(), ic->spot(k), indoor::vacuum_finger_for(ic->spot(k)->position())));
     // t = 0 when the last spot clears; Commom_Tool_Done comes 0.2 s later.
-    ASSERT_TRUE(cabin::scrub(g(), ic->spot(IC::kSpots), cabin::vacuum_finger_for(ic->spot(IC::kSpots)->position())));
+    ASSERT_TRUE(indoor::scrub(g(), ic->spot(IC::kSpots), indoor::vacuum_finger_for(ic->spot(IC::kSpots)->position())));
     g().release({300, 300});
     Audio::instance().clear_records();
     double t = 1.0 / 60;

@@ -13,18 +13,18 @@ TEST(Indoor_Cleaning_Play, MapToLevelCompleteThroughTouchesOnly) {
     ASSERT_TRUE(play::first_game_in_process());
     play::Game g(play::Boot{.seed = 7});
     ASSERT_TRUE(g.start_level(5, "Indoor_Cleaning")) << vl::running_scene_name();
-    ASSERT_NE(cabin::scene(), nullptr);
+    ASSERT_NE(indoor::scene(), nullptr);
 
-    cabin::play_up_to(g, 7);
+    indoor::play_up_to(g, 7);
     if (HasFatalFailure()) return;
     {
         SCOPED_TRACE("design");
-        cabin::choose_locked_design(g);
+        indoor::choose_locked_design(g);
         if (HasFatalFailure()) return;
     }
     {
         SCOPED_TRACE("done");
-        cabin::press_done(g);
+        indoor::press_done(g);
     }
     EXPECT_TRUE(play::no_missing_assets());
 }

@@ -19,7 +19,7 @@ using namespace vl;
 using play::centre;
 using play::drawn;
 
-namespace cabin {
+namespace indoor {
 
 using IC = Indoor_Cleaning;
 
@@ -195,4 +195,4 @@ void press_done(play::Game& g) {
     EXPECT_TRUE(PopupOpen);
 }
 
-}  // namespace cabin
+}  // namespace indoor

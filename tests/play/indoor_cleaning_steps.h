@@ -8,7 +8,7 @@ namespace vl {
 class Sprite;
 }
 
-namespace cabin {
+namespace indoor {
 
 // The running cabin scene, or nullptr.
 Indoor_Cleaning* scene();
@@ -46,4 +46,4 @@ void choose_locked_design(play::Game& g);
 // The done button opens the level-complete popup.
 void press_done(play::Game& g);
 
-}  // namespace cabin
+}  // namespace indoor
