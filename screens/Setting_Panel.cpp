@@ -49,10 +49,18 @@ Action* popup_press(double each = 0.15) {
     return seq({make_action<ScaleTo>(each, 0.9f), make_action<ScaleTo>(each, 1.0f)});
 }
 
-void replace_all(Transition::Style style, float seconds, Scene* next) {
-    if (!next) return;
-    Director::instance().replace_all_scenes(Transition::create(style, seconds, next));
+}  // namespace
+
+// The child's way out: the next scene is made only once the leave is taken.
+void Setting_Panel::leave_to(Transition::Style style, float seconds, Scene* (*make)()) {
+    Director::instance().leave(
+        [=] {
+            if (Scene* next = make()) Director::instance().replace_all_scenes(Transition::create(style, seconds, next));
+        },
+        this);
 }
+
+namespace {
 
 // "1" to "10" and nothing else names a level; anything else starts level 1.
 int level_from_text(const std::string& s) {
@@ -241,7 +249,11 @@ void Setting_Panel::Touch_Duration(float seconds) {
 
 void Setting_Panel::Tap_Sound() { Audio::instance().play_effect("Tap_Button.mp3"); }
 
+// Once the child has chosen to leave, nothing here takes a second choice.
+static bool leaving() { return Director::instance().leaving(); }
+
 void Setting_Panel::On_Touch_Began(Touch* touch) {
+    if (leaving()) return;
     if (!idle(Setting_Btn) || !idle(EP_Black) || !idle(SP_Black)) return;
     Vec2 p = touch->location;
     auto ready = [&](Sprite* s) { return shown_at(s, p) && idle(s); };
@@ -273,7 +285,7 @@ void Setting_Panel::On_Touch_Began(Touch* touch) {
 }
 
 void Setting_Panel::On_Key_Released(int code) {
-    if (!idle(Key_Timer)) return;
+    if (leaving() || !idle(Key_Timer)) return;
     Key_Timer->run_action(delay(2.0));
     logf("Key with keycode %d released", code);
     if (code != keys::Back || Setting_Open_) return;
@@ -339,12 +351,13 @@ void Setting_Panel::Close_Btn_Click() {
 }
 
 void Setting_Panel::Home_btn_Click() {
+    Director::instance().choose_leave(this);
     Close_Setting_Popup();
     Tap_Sound();
     Home_Btn->run_action(seq({make_action<ScaleTo>(0.15, 0.7f), make_action<ScaleTo>(0.15, 0.8f), delay(0.5),
                               call([this] {
                                   Hide_box_Icon();
-                                  replace_all(Transition::Style::Fade, 1.0f, MainScreen::createScene());
+                                  leave_to(Transition::Style::Fade, 1.0f, &MainScreen::createScene);
                               })}));
 }
 
@@ -413,7 +426,8 @@ void Setting_Panel::Close_Exit_Popup() {
 }
 
 void Setting_Panel::YesClick() {
-    if (!PopupOpen || !Exit_Open_ || !idle(EP_Black)) return;
+    if (leaving() || !PopupOpen || !Exit_Open_ || !idle(EP_Black)) return;
+    Director::instance().choose_leave(this);
     Key_Timer->stop_all_actions();
     Key_Timer->run_action(delay(2.0));
     Yes_Btn->run_action(popup_press(0.1));
@@ -424,7 +438,7 @@ void Setting_Panel::YesClick() {
 }
 
 void Setting_Panel::NoClick() {
-    if (!PopupOpen || !Exit_Open_ || !idle(EP_Black)) return;
+    if (leaving() || !PopupOpen || !Exit_Open_ || !idle(EP_Black)) return;
     Key_Timer->stop_all_actions();
     Key_Timer->run_action(delay(2.0));
     No_Btn->run_action(popup_press(0.1));
@@ -432,7 +446,7 @@ void Setting_Panel::NoClick() {
 }
 
 void Setting_Panel::MoreApp() {
-    if (!PopupOpen || !Exit_Open_ || !idle(EP_Black)) return;
+    if (leaving() || !PopupOpen || !Exit_Open_ || !idle(EP_Black)) return;
     Close_Exit_Popup();
     BridgeClass::MoreGame();
 }
@@ -440,12 +454,12 @@ void Setting_Panel::MoreApp() {
 void Setting_Panel::Replace_Sceen() {
     Hide_box_Icon();
     if (Selected_Level == -1) {
-        Director::instance().end();
+        Director::instance().leave([] { Director::instance().end(); }, this);
     } else if (Selected_Level == 0) {
-        replace_all(Transition::Style::Fade, 1.0f, MainScreen::createScene());
+        leave_to(Transition::Style::Fade, 1.0f, &MainScreen::createScene);
     } else {
         Selected_Level = 0;
-        replace_all(Transition::Style::Fade, 1.0f, LevelScreen::createScene());
+        leave_to(Transition::Style::Fade, 1.0f, &LevelScreen::createScene);
     }
 }
 
@@ -484,7 +498,7 @@ void Setting_Panel::Replace_LevelScreen() {
 }
 
 void Setting_Panel::Open_LevelComplete_Popup() {
-    if (!idle(LC_Popup_)) return;
+    if (leaving() || !idle(LC_Popup_)) return;
     PopupOpen = true;
     LC_Open = true;
     LC_Popup_->stop_all_actions();
@@ -514,12 +528,12 @@ void Setting_Panel::LC_Leave_Common(Sprite* button) {
 
 void Setting_Panel::LC_Restart_Click() {
     LC_Leave_Common(LC_Replay);
-    Common_ReplaceScene();
+    Director::instance().leave([] { Common_ReplaceScene(); }, this);
 }
 
 void Setting_Panel::LC_Level_Click() {
     LC_Leave_Common(LC_Level);
-    replace_all(Transition::Style::FadeTilesBL, 1.0f, LevelScreen::createScene());
+    leave_to(Transition::Style::FadeTilesBL, 1.0f, &LevelScreen::createScene);
 }
 
 void Setting_Panel::LC_Next_Click() {
@@ -530,9 +544,9 @@ void Setting_Panel::LC_Next_Click() {
     Selected_Level = level_from_text(LVL_Value[Click_LVL]);
     if (InternetStatus::hasInternetConnection()) {
         IS_LEVEL_NEXT = 1;
-        replace_all(Transition::Style::Fade, 0.5f, Loading_Screen::createScene());
+        leave_to(Transition::Style::Fade, 0.5f, &Loading_Screen::createScene);
     } else {
-        Common_ReplaceScene();
+        Director::instance().leave([] { Common_ReplaceScene(); }, this);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/geometry.h"
+#include "platform/runtime/transition.h"
 #include "platform/scene/scene.h"
 
 namespace vl {
@@ -86,6 +87,7 @@ private:
     void Replace_LevelScreen();
     void Open_LevelComplete_Popup();
     void LC_Leave_Common(vl::Sprite* button);
+    void leave_to(vl::Transition::Style style, float seconds, vl::Scene* (*make)());
     // A popup closed: input to the scene comes back unless the
     // level-complete popup is still up behind it.
     void Popup_Closed();
