@@ -257,23 +257,27 @@ void Setting_Panel::On_Touch_Began(Touch* touch) {
     if (!idle(Setting_Btn) || !idle(EP_Black) || !idle(SP_Black)) return;
     Vec2 p = touch->location;
     auto ready = [&](Sprite* s) { return shown_at(s, p) && idle(s); };
+    // Only the popup on top takes touches: the exit popup is drawn over the
+    // level-complete popup, and that one over the settings popup.
+    const bool settings_on_top = PopupOpen && Setting_Open_ && !LC_Open && !Exit_Open_;
+    const bool lc_on_top = PopupOpen && LC_Open && !Exit_Open_;
     if (ready(Level_Btn) && !PopupOpen) {
         Level_Btn_Click();
     } else if (ready(Setting_Btn) && !PopupOpen) {
         Setting_Button_Click();
-    } else if (ready(Home_Btn) && PopupOpen) {
+    } else if (ready(Home_Btn) && settings_on_top) {
         Home_btn_Click();
-    } else if (ready(Music_Btn) && PopupOpen) {
+    } else if (ready(Music_Btn) && settings_on_top) {
         Music_OffSP_Click();
-    } else if (ready(Sound_Btn) && PopupOpen) {
+    } else if (ready(Sound_Btn) && settings_on_top) {
         Sound_OffSP_Click();
-    } else if (ready(Close_Btn) && PopupOpen) {
+    } else if (ready(Close_Btn) && settings_on_top) {
         Close_Btn_Click();
     } else if (shown_at(Done_Btn, p) && !PopupOpen && Done_Btn->tag() == -1 && Done_Btn->opacity() == 255) {
         // Its endless pulse does not make it busy: a busy test would keep it
         // from ever being pressed.
         Done_Button_Click();
-    } else if (PopupOpen) {
+    } else if (lc_on_top) {
         for (Sprite* b : {LC_Replay, LC_Level, LC_Next}) {
             if (!ready(b) || b->tag() != -1) continue;
             if (b == LC_Replay) LC_Restart_Click();
@@ -324,15 +328,26 @@ void Setting_Panel::Open_Setting_Popup() {
 }
 
 void Setting_Panel::Popup_Closed() {
+    if (LC_Open) {
+        // Back to the level-complete popup, with its own ads.
+        PopupOpen = true;
+        LC_Ads();
+        return;
+    }
     BridgeClass::Hide_Box_Ad();
     Icon_Show();
-    PopupOpen = LC_Open;
+    PopupOpen = false;
 }
 
 void Setting_Panel::Close_Setting_Popup() {
     if (!idle(SP_Popup)) return;
-    Setting_Open_ = 0;
     Tap_Sound();
+    Hide_Setting_Popup();
+}
+
+// Closes it even half open, as when the level-complete popup comes.
+void Setting_Panel::Hide_Setting_Popup() {
+    Setting_Open_ = 0;
     Touch_Disable();
     SP_Popup->stop_all_actions();
     SP_Black->stop_all_actions();
@@ -416,8 +431,12 @@ void Setting_Panel::Open_Exit_Popup() {
 
 void Setting_Panel::Close_Exit_Popup() {
     if (!idle(EP_Popup)) return;
-    Exit_Open_ = 0;
     Tap_Sound();
+    Hide_Exit_Popup();
+}
+
+void Setting_Panel::Hide_Exit_Popup() {
+    Exit_Open_ = 0;
     EP_Popup->stop_all_actions();
     EP_Black->stop_all_actions();
     Audio::instance().play_effect("PanelOut.mp3");
@@ -501,12 +520,19 @@ void Setting_Panel::Open_LevelComplete_Popup() {
     if (leaving() || !idle(LC_Popup_)) return;
     PopupOpen = true;
     LC_Open = true;
+    // Nothing stays open under it: its hidden buttons would take the touches.
+    if (Setting_Open_) Hide_Setting_Popup();
+    if (Exit_Open_) Hide_Exit_Popup();
     LC_Popup_->stop_all_actions();
     LC_Black->stop_all_actions();
     Audio::instance().play_effect("PanelIn.mp3");
     LC_Popup_->run_action(make_action<EaseBackOut>(make_action<ScaleTo>(0.5, Item_Scale)));
     LC_Black->run_action(seq({make_action<EaseBackOut>(make_action<FadeTo>(0.2, 200)), delay(0.3),
                               call([this] { Touch_Enable(); })}));
+    LC_Ads();
+}
+
+void Setting_Panel::LC_Ads() {
     if (ICON_BOX_ADS != "false") {
         BridgeClass::Show_Box_Ad();
         Icon_Hide();

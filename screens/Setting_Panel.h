@@ -69,12 +69,14 @@ private:
     void Level_Btn_Click();
     void Open_Setting_Popup();
     void Close_Setting_Popup();
+    void Hide_Setting_Popup();
     void Home_btn_Click();
     void Close_Btn_Click();
     void Music_OffSP_Click();
     void Sound_OffSP_Click();
     void Open_Exit_Popup();
     void Close_Exit_Popup();
+    void Hide_Exit_Popup();
     void YesClick();
     void NoClick();
     void MoreApp();
@@ -86,6 +88,7 @@ private:
     void LC_Next_Click();
     void Replace_LevelScreen();
     void Open_LevelComplete_Popup();
+    void LC_Ads();
     void LC_Leave_Common(vl::Sprite* button);
     void leave_to(vl::Transition::Style style, float seconds, vl::Scene* (*make)());
     // A popup closed: input to the scene comes back unless the
