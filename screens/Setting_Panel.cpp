@@ -24,10 +24,18 @@ using namespace vl;
 namespace {
 const char* const kTouchEnableKey = "Touch_Enable";
 
-Sprite* make_sprite(Node* parent, const char* file, Vec2 p) {
+Sprite* make_sprite(Node* parent, const char* file, Vec2 p, int z = 0) {
     Sprite* s = Sprite::create(file);
     s->set_position(p);
-    parent->add_child(s);
+    parent->add_child(s, z);
+    return s;
+}
+
+// A dimmer behind a popup, clear until the popup opens.
+Sprite* make_dimmer(Node* parent, float scale_x, float scale_y, int z) {
+    Sprite* s = make_sprite(parent, "Black_Screen.png", {320, 568}, z);
+    s->set_scale(scale_x, scale_y);
+    s->set_opacity(0);
     return s;
 }
 
@@ -81,24 +89,7 @@ bool Setting_Panel::init() {
     BridgeClass::Hide_Banner_Ad();
     BridgeClass::Show_Top_Banner_Ad();
     PopupOpen = false;
-    auto& audio = Audio::instance();
-    audio.stop_all_effects();
-
-    const float gW = Max_Gap_WIDTH, gH = Max_Gap_HEIGHT;
-    switch (Direction) {
-        case 2:
-            Btn_X = int(590 + gW), Btn_Y = int(940 + gH), Btn_Step_X = -100, Btn_Step_Y = 0;
-            Icon_Pos = {85, 900};
-            break;
-        case 4:
-            Btn_X = int(590 + gW), Btn_Y = int(940 + gH), Btn_Step_X = 0, Btn_Step_Y = -100;
-            Icon_Pos = {85, 900};
-            break;
-        default:
-            Btn_X = int(50 - gW), Btn_Y = int(940 + gH), Btn_Step_X = 100, Btn_Step_Y = 0;
-            Icon_Pos = {565, 900};
-            break;
-    }
+    Audio::instance().stop_all_effects();
 
     Btn_Layer = Layer::create();
     add_child(Btn_Layer);
@@ -108,77 +99,11 @@ bool Setting_Panel::init() {
     ICON_BOX_ADS = BridgeClass::Show_Level_No(1);
     if (ICON_BOX_ADS != "true" && ICON_BOX_ADS != "false") ICON_BOX_ADS = "false";
 
-    auto corner = [&](const char* file, int i) {
-        Sprite* s = make_sprite(Btn_Layer, file,
-                                {float(Btn_X + i * Btn_Step_X), float(Btn_Y + i * Btn_Step_Y)});
-        s->set_scale(Item_Scale);
-        return s;
-    };
-    Setting_Btn = corner("BT_SETTING.png", 0);
-    Level_Btn = corner("BT_Level.png", 1);
-    Done_Btn = corner("BT_Done.png", 2);
-    Done_Btn->set_opacity(0);
-
-    Icon_Ad = make_sprite(this, "Icon_Ad.png", Icon_Pos);
-    Icon_Ad->set_visible(false);
-    Icon_Ad->run_action(make_action<RepeatForever>(
-        seq({make_action<ScaleTo>(0.5, 0.95f, 1.1f), make_action<ScaleTo>(0.5, 1.0f, 1.05f)})));
-
-    // Settings popup.
+    Build_Corner_Buttons();
     Setting_Open_ = 0;
-    auto& store = Settings::instance();
-    bool sound_on = store.get_bool(KEY_SoundOn);
-    bool music_on = store.get_bool(KEY_MusicOn);
-    SP_Black = make_sprite(Btn_Layer, "Black_Screen.png", {320, 568});
-    SP_Black->set_scale(2);
-    SP_Black->set_opacity(0);
-    SP_Popup = make_sprite(Btn_Layer, "BT_Setting_Popup.png", {320, 370});
-    SP_Popup->set_scale(0);
-    Sound_Btn = make_sprite(SP_Popup, sound_on ? "BT_ON.png" : "BT_OFF.png", {550, 345});
-    Music_Btn = make_sprite(SP_Popup, music_on ? "BT_ON.png" : "BT_OFF.png", {550, 220});
-    if (music_on) audio.set_background_music_volume(0.02f);
-    Home_Btn = make_sprite(SP_Popup, "BT_HOME_STN.png", {360, 100});
-    Home_Btn->set_scale(1);
-    Close_Btn = make_sprite(SP_Popup, "BT_CLOSE.png", {660, 550});
-
-    // Exit popup. Drawn above the level-complete popup: the back key may
-    // open it while that one is up.
-    EP_Black = Sprite::create("Black_Screen.png");
-    EP_Black->set_position(320, 568);
-    EP_Black->set_scale(1, 1.5f);
-    EP_Black->set_opacity(0);
-    Btn_Layer->add_child(EP_Black, 2);
-    EP_Popup = Sprite::create("BT_EXIT_POPUP.png");
-    EP_Popup->set_position(320, 370);
-    EP_Popup->set_scale(0);
-    Btn_Layer->add_child(EP_Popup, 2);
-    auto item = [](const char* file, Vec2 p, MenuItemImage::Callback cb) {
-        MenuItemImage* it = MenuItemImage::create(file, file, std::move(cb));
-        it->set_position(p);
-        it->set_scale(1);
-        return it;
-    };
-    Yes_Btn = item("BT_YES.png", {140, 120}, [this](MenuItemImage*) { YesClick(); });
-    No_Btn = item("BT_NO.png", {345, 120}, [this](MenuItemImage*) { NoClick(); });
-    More_Btn = item("BT_MORE.png", {540, 120}, [this](MenuItemImage*) { MoreApp(); });
-    EP_Menu = Menu::create(Yes_Btn, No_Btn, More_Btn);
-    EP_Menu->set_position(0, 0);
-    EP_Popup->add_child(EP_Menu);
-
-    // Level-complete popup.
-    LC_Black = Sprite::create("Black_Screen.png");
-    LC_Black->set_position(320, 568);
-    LC_Black->set_scale(1, 1.5f);
-    LC_Black->set_opacity(0);
-    Btn_Layer->add_child(LC_Black, 1);
-    LC_Popup_ = Sprite::create("BT_LCPopup.png");
-    LC_Popup_->set_position(320, 400);
-    LC_Popup_->set_scale(0);
-    Btn_Layer->add_child(LC_Popup_, 1);
-    LC_Next = make_sprite(LC_Popup_, "LC_NEXT.png", {635.33f, 189.33f});
-    LC_Replay = make_sprite(LC_Popup_, "LC_REPLAY.png", {415.33f, 189.33f});
-    LC_Level = make_sprite(LC_Popup_, "LC_Level.png", {188.67f, 189.33f});
-
+    Build_Setting_Popup();
+    Build_Exit_Popup();
+    Build_LC_Popup();
     Show_All_Btn();
 
     if (Selected_Level == -1) {
@@ -201,6 +126,88 @@ bool Setting_Panel::init() {
     schedule_update();
     schedule_once([this](float) { Icon_Show(); }, 1.0f, "Icon_Show");
     return true;
+}
+
+// The settings, level and done buttons in a row or column by `Direction`,
+// and the icon-ad frame.
+void Setting_Panel::Build_Corner_Buttons() {
+    const float gW = Max_Gap_WIDTH, gH = Max_Gap_HEIGHT;
+    switch (Direction) {
+        case 2:
+            Btn_X = int(590 + gW), Btn_Y = int(940 + gH), Btn_Step_X = -100, Btn_Step_Y = 0;
+            Icon_Pos = {85, 900};
+            break;
+        case 4:
+            Btn_X = int(590 + gW), Btn_Y = int(940 + gH), Btn_Step_X = 0, Btn_Step_Y = -100;
+            Icon_Pos = {85, 900};
+            break;
+        default:
+            Btn_X = int(50 - gW), Btn_Y = int(940 + gH), Btn_Step_X = 100, Btn_Step_Y = 0;
+            Icon_Pos = {565, 900};
+            break;
+    }
+
+    auto corner = [&](const char* file, int i) {
+        Sprite* s = make_sprite(Btn_Layer, file,
+                                {float(Btn_X + i * Btn_Step_X), float(Btn_Y + i * Btn_Step_Y)});
+        s->set_scale(Item_Scale);
+        return s;
+    };
+    Setting_Btn = corner("BT_SETTING.png", 0);
+    Level_Btn = corner("BT_Level.png", 1);
+    Done_Btn = corner("BT_Done.png", 2);
+    Done_Btn->set_opacity(0);
+
+    Icon_Ad = make_sprite(this, "Icon_Ad.png", Icon_Pos);
+    Icon_Ad->set_visible(false);
+    Icon_Ad->run_action(make_action<RepeatForever>(
+        seq({make_action<ScaleTo>(0.5, 0.95f, 1.1f), make_action<ScaleTo>(0.5, 1.0f, 1.05f)})));
+}
+
+// Reads "SoundOn" and "MusicOn" for its buttons; music plays at the
+// activities' level from here on.
+void Setting_Panel::Build_Setting_Popup() {
+    auto& store = Settings::instance();
+    bool sound_on = store.get_bool(KEY_SoundOn);
+    bool music_on = store.get_bool(KEY_MusicOn);
+    SP_Black = make_dimmer(Btn_Layer, 2, 2, 0);
+    SP_Popup = make_sprite(Btn_Layer, "BT_Setting_Popup.png", {320, 370});
+    SP_Popup->set_scale(0);
+    Sound_Btn = make_sprite(SP_Popup, sound_on ? "BT_ON.png" : "BT_OFF.png", {550, 345});
+    Music_Btn = make_sprite(SP_Popup, music_on ? "BT_ON.png" : "BT_OFF.png", {550, 220});
+    if (music_on) Audio::instance().set_background_music_volume(0.02f);
+    Home_Btn = make_sprite(SP_Popup, "BT_HOME_STN.png", {360, 100});
+    Home_Btn->set_scale(1);
+    Close_Btn = make_sprite(SP_Popup, "BT_CLOSE.png", {660, 550});
+}
+
+void Setting_Panel::Build_Exit_Popup() {
+    // Drawn above the level-complete popup: the back key may open it while
+    // that one is up.
+    EP_Black = make_dimmer(Btn_Layer, 1, 1.5f, 2);
+    EP_Popup = make_sprite(Btn_Layer, "BT_EXIT_POPUP.png", {320, 370}, 2);
+    EP_Popup->set_scale(0);
+    auto item = [](const char* file, Vec2 p, MenuItemImage::Callback cb) {
+        MenuItemImage* it = MenuItemImage::create(file, file, std::move(cb));
+        it->set_position(p);
+        it->set_scale(1);
+        return it;
+    };
+    Yes_Btn = item("BT_YES.png", {140, 120}, [this](MenuItemImage*) { YesClick(); });
+    No_Btn = item("BT_NO.png", {345, 120}, [this](MenuItemImage*) { NoClick(); });
+    More_Btn = item("BT_MORE.png", {540, 120}, [this](MenuItemImage*) { MoreApp(); });
+    EP_Menu = Menu::create(Yes_Btn, No_Btn, More_Btn);
+    EP_Menu->set_position(0, 0);
+    EP_Popup->add_child(EP_Menu);
+}
+
+void Setting_Panel::Build_LC_Popup() {
+    LC_Black = make_dimmer(Btn_Layer, 1, 1.5f, 1);
+    LC_Popup_ = make_sprite(Btn_Layer, "BT_LCPopup.png", {320, 400}, 1);
+    LC_Popup_->set_scale(0);
+    LC_Next = make_sprite(LC_Popup_, "LC_NEXT.png", {635.33f, 189.33f});
+    LC_Replay = make_sprite(LC_Popup_, "LC_REPLAY.png", {415.33f, 189.33f});
+    LC_Level = make_sprite(LC_Popup_, "LC_Level.png", {188.67f, 189.33f});
 }
 
 void Setting_Panel::update(float dt) {

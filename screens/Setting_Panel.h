@@ -58,6 +58,10 @@ public:
     bool Level_Complete_Open() const { return LC_Open; }
 
 private:
+    void Build_Corner_Buttons();
+    void Build_Setting_Popup();
+    void Build_Exit_Popup();
+    void Build_LC_Popup();
     void Touch_Enable();
     void Touch_Disable();
     void Touch_Duration(float seconds);
