@@ -19,6 +19,7 @@
 #include "platform/services/log.h"
 #include "platform/services/random.h"
 #include "platform/services/settings.h"
+#include "platform/services/url_opener.h"
 
 using namespace vl;
 
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         Audio::instance().set_backend(SdlMixerBackend::open());
+        set_url_opener_dry_run(false);  // a person is there to see the page
     }
 
     launch_game(o);
