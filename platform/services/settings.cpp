@@ -283,11 +283,19 @@ bool Settings::has(const std::string& key) {
     return find_locked(key) != nullptr;
 }
 
+// What the trace shows of a value: booleans as true or false, texts quoted.
+static std::string traced_value(char type, const std::string& text) {
+    if (type == 'b') return text == "1" ? "true" : "false";
+    if (type == 's') return "\"" + escape(text) + "\"";
+    return text;
+}
+
 bool Settings::set_locked(const std::string& key, char type, std::string text) {
     if (!valid_key(key)) {
         logf("settings: refusing the malformed key \"%s\"", escape(key).c_str());
         return false;
     }
+    if (trace_enabled()) trace("settings " + key + "=" + traced_value(type, text));
     ensure_loaded_locked();
     Value v{type, std::move(text)};
     auto it = values_.find(key);
@@ -314,12 +322,14 @@ bool Settings::set_string(const std::string& key, const std::string& value) {
 
 void Settings::remove(const std::string& key) {
     std::lock_guard<std::mutex> lock(mu_);
+    if (trace_enabled()) trace("settings remove " + escape(key));
     ensure_loaded_locked();
     if (values_.erase(key)) dirty_ = true;
 }
 
 void Settings::clear() {
     std::lock_guard<std::mutex> lock(mu_);
+    if (trace_enabled()) trace("settings clear");
     ensure_loaded_locked();
     if (!values_.empty()) dirty_ = true;
     values_.clear();
@@ -370,6 +380,12 @@ bool Settings::write_temp_locked(const std::string& dir, const std::string& tmp)
 
 bool Settings::flush() {
     std::lock_guard<std::mutex> lock(mu_);
+    bool ok = flush_locked();
+    if (trace_enabled()) trace(ok ? "settings flush" : "settings flush failed");
+    return ok;
+}
+
+bool Settings::flush_locked() {
     ensure_loaded_locked();
     if (!dirty_) return true;
     const std::string dir = folder_locked();

@@ -44,6 +44,7 @@ public:
     void remove(const std::string& key);
     void clear();
 
+    // Every write and flush shows in the trace (--trace) with its time.
     // Writes the file if anything changed since the last load or flush.
     // Creates the folder when needed. False (and logged) on any I/O error;
     // the values stay in memory and a later flush tries again.
@@ -67,6 +68,7 @@ private:
     void ensure_loaded_locked();
     std::string folder_locked();
     std::string serialise_locked() const;
+    bool flush_locked();
     bool write_temp_locked(const std::string& dir, const std::string& tmp);
     bool set_locked(const std::string& key, char type, std::string text);
     const Value* find_locked(const std::string& key);

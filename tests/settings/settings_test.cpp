@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/director.h"
 #include "platform/services/log.h"
 
 namespace fs = std::filesystem;
@@ -207,6 +208,45 @@ TEST_F(SettingsStore, FlushReportsFailureAndKeepsTheValues) {
     EXPECT_FALSE(s.flush());
     EXPECT_TRUE(logged("cannot create the folder"));
     EXPECT_TRUE(s.get_bool("SoundOn"));
+}
+
+// Whenever it happens, each write and flush shows in the trace with its
+// time, key and value; a failed flush says so.
+TEST_F(SettingsStore, TheTraceShowsEveryWriteAndFlush) {
+    const std::string trace_file = dir + "/trace";
+    ASSERT_TRUE(vl::trace_open(trace_file));
+    auto& d = vl::Director::instance();
+    d.reset();
+    Settings& s = Settings::instance();
+    s.set_bool("SoundOn", true);
+    s.flush();
+    d.step(1.5);
+    s.set_bool("SoundOn", false);
+    s.set_int("Count", 3);
+    s.set_string("Name", "two\nlines");
+    s.flush();
+    d.step(0.25);
+    s.set_bool("Replace_Time", true);
+    s.remove("Count");
+    s.flush();
+    write_file(dir + "/not_a_folder", "x");
+    Settings::set_folder(dir + "/not_a_folder/velorin");
+    s.set_bool("MusicOn", true);
+    s.flush();
+    vl::trace_close();
+    d.reset();
+    EXPECT_EQ(read_file(trace_file),
+              "0.0000 settings SoundOn=true\n"
+              "0.0000 settings flush\n"
+              "1.5000 settings SoundOn=false\n"
+              "1.5000 settings Count=3\n"
+              "1.5000 settings Name=\"two%0Alines\"\n"
+              "1.5000 settings flush\n"
+              "1.7500 settings Replace_Time=true\n"
+              "1.7500 settings remove Count\n"
+              "1.7500 settings flush\n"
+              "1.7500 settings MusicOn=true\n"
+              "1.7500 settings flush failed\n");
 }
 
 TEST_F(SettingsStore, TheFolderComesFromFlagThenEnvironment) {
