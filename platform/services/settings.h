@@ -56,6 +56,8 @@ public:
     // Test hook: writes and syncs the temporary file exactly as flush()
     // does, then stops before the rename, as a process killed there would.
     bool write_temp_and_stop_for_test();
+    // The temporary file the last flush (or the hook) wrote; each flush
+    // writes its own, in the same folder.
     std::string temp_path();
 
 private:
@@ -69,7 +71,7 @@ private:
     std::string folder_locked();
     std::string serialise_locked() const;
     bool flush_locked();
-    bool write_temp_locked(const std::string& dir, const std::string& tmp);
+    bool write_temp_locked(const std::string& dir, std::string& tmp);
     bool set_locked(const std::string& key, char type, std::string text);
     const Value* find_locked(const std::string& key);
 
@@ -79,6 +81,7 @@ private:
     bool loaded_ = false;
     bool dirty_ = false;
     std::map<std::string, Value> values_;
+    std::string last_temp_;
 };
 
 }  // namespace vl

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdio>
@@ -208,6 +210,47 @@ TEST_F(SettingsStore, FlushReportsFailureAndKeepsTheValues) {
     EXPECT_FALSE(s.flush());
     EXPECT_TRUE(logged("cannot create the folder"));
     EXPECT_TRUE(s.get_bool("SoundOn"));
+}
+
+// Two games in one data folder: whatever moment the file is read, it is one
+// whole flush of one of them, and neither leaves a temporary file behind.
+TEST_F(SettingsStore, TwoProcessesFlushingNeverTearTheFile) {
+    constexpr int kFlushes = 300;
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+        writers[w] = fork();
+        ASSERT_GE(writers[w], 0);
+        if (writers[w] == 0) {
+            Settings& s = fresh();
+            bool ok = true;
+            for (int i = 0; i < kFlushes; ++i) {
+                s.set_int("Writer", w);
+                s.set_string("Pad", std::string(2000 + i, char('a' + w)));
+                ok = s.flush() && ok;
+            }
+            _exit(ok ? 0 : 1);
+        }
+    }
+    int reads = 0, torn = 0, running = 2;
+    while (running > 0) {
+        for (pid_t& p : writers) {
+            int status = 0;
+            if (p > 0 && waitpid(p, &status, WNOHANG) == p) {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+                p = 0;
+                --running;
+            }
+        }
+        if (!fs::exists(dir + "/settings.txt")) continue;
+        log.clear();
+        Settings& r = fresh();
+        ++reads;
+        if (!r.has("Writer") || !log.empty()) ++torn;
+    }
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+    for (const auto& e : fs::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename(), "settings.txt") << "left behind";
 }
 
 // Whenever it happens, each write and flush shows in the trace with its
