@@ -27,12 +27,7 @@ namespace {
 int run_script(const AppOptions& o, HeadlessDriver& driver) {
     ScriptRunner runner(driver, std::cout, std::cerr);
     if (o.script == "-") return runner.run(std::cin, "stdin");
-    std::ifstream f(o.script);
-    if (!f) {
-        std::fprintf(stderr, "velorin: cannot read script %s\n", o.script.c_str());
-        return 2;
-    }
-    return runner.run(f, o.script);
+    return runner.run_file(o.script);
 }
 }  // namespace
 

@@ -3,7 +3,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
+#include <vector>
 
 namespace vl {
 
@@ -54,6 +60,46 @@ std::optional<Image> Image::decode(const void* data, size_t size) {
     return from_surface(IMG_Load_RW(rw, 1));
 }
 
+namespace {
+// A write-only stream into memory, so the PNG reaches the file in one
+// checked write: SDL's own file stream would lose an error at close.
+size_t SDLCALL to_vector(SDL_RWops* rw, const void* data, size_t size, size_t n) {
+    auto* out = static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1);
+    const auto* b = static_cast<const uint8_t*>(data);
+    out->insert(out->end(), b, b + size * n);
+    return n;
+}
+Sint64 SDLCALL vector_size(SDL_RWops* rw) {
+    return Sint64(static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1)->size());
+}
+Sint64 SDLCALL no_seek(SDL_RWops* rw, Sint64, int whence) {
+    return whence == RW_SEEK_CUR ? vector_size(rw) : -1;
+}
+int SDLCALL free_stream(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+}
+
+// The whole of `bytes` into `path`, or false (a full disk, a file-size
+// limit, an unwritable place) with nothing that looks like a picture left.
+bool write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += size_t(n);
+    }
+    bool ok = done == bytes.size();
+    ok = (::close(fd) == 0) && ok;
+    struct stat st {};
+    if (!ok && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+    return ok;
+}
+}  // namespace
+
 bool Image::save_png(const std::string& path) const {
     if (empty() || rgba.size() < size_t(width) * size_t(height) * 4) return false;
     // The surface only borrows our pixels; IMG_SavePNG does not write to them.
@@ -61,9 +107,21 @@ bool Image::save_png(const std::string& path) const {
                                                         height, 32, width * 4,
                                                         SDL_PIXELFORMAT_RGBA32);
     if (!s) return false;
-    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    std::vector<uint8_t> png;
+    SDL_RWops* rw = SDL_AllocRW();
+    bool ok = rw != nullptr;
+    if (ok) {
+        rw->type = SDL_RWOPS_UNKNOWN;
+        rw->size = vector_size;
+        rw->seek = no_seek;
+        rw->read = nullptr;
+        rw->write = to_vector;
+        rw->close = free_stream;
+        rw->hidden.unknown.data1 = &png;
+        ok = IMG_SavePNG_RW(s, rw, 1) == 0 && !png.empty();
+    }
     SDL_FreeSurface(s);
-    return ok;
+    return ok && write_file(path, png);
 }
 
 }  // namespace vl
