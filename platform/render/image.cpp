@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/services/log.h"
+
 namespace vl {
 
 namespace {
@@ -83,6 +85,7 @@ int SDLCALL free_stream(SDL_RWops* rw) {
 // The whole of `bytes` into `path`, or false (a full disk, a file-size
 // limit, an unwritable place) with nothing that looks like a picture left.
 bool write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
+    fail_writes_past_size_limit();
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     size_t done = 0;

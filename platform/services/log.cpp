@@ -1,5 +1,7 @@
 #include "platform/services/log.h"
 
+#include <signal.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -44,7 +46,16 @@ void set_log_quiet(bool quiet) {
     g_quiet = quiet;
 }
 
+void fail_writes_past_size_limit() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        struct sigaction now {};
+        if (sigaction(SIGXFSZ, nullptr, &now) == 0 && now.sa_handler == SIG_DFL) signal(SIGXFSZ, SIG_IGN);
+    });
+}
+
 bool trace_open(const std::string& path) {
+    fail_writes_past_size_limit();
     std::lock_guard<std::mutex> lock(g_mu);
     if (g_trace) std::fclose(g_trace);
     g_trace = std::fopen(path.c_str(), "w");

@@ -18,4 +18,9 @@ void trace_close();
 void trace(const std::string& what);
 bool trace_enabled();
 
+// A write past the process's file-size limit fails with an error the writer
+// reports, instead of killing the game (SIGXFSZ). Leaves a handler that
+// someone installed alone. Every writer of files calls it first.
+void fail_writes_past_size_limit();
+
 }  // namespace vl

@@ -407,6 +407,7 @@ bool Settings::write_temp_locked(const std::string& dir, std::string& tmp) {
 }
 
 bool Settings::flush() {
+    fail_writes_past_size_limit();
     std::lock_guard<std::mutex> lock(mu_);
     bool ok = flush_locked();
     if (trace_enabled()) trace(ok ? "settings flush" : "settings flush failed");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -210,6 +211,31 @@ TEST_F(SettingsStore, FlushReportsFailureAndKeepsTheValues) {
     EXPECT_FALSE(s.flush());
     EXPECT_TRUE(logged("cannot create the folder"));
     EXPECT_TRUE(s.get_bool("SoundOn"));
+}
+
+// Under a file-size limit a flush fails, is logged and leaves the old file:
+// the game is not killed.
+TEST_F(SettingsStore, AFlushPastTheFileSizeLimitFailsAndKeepsTheOldFile) {
+    Settings& s = Settings::instance();
+    s.set_bool("SoundOn", true);
+    ASSERT_TRUE(s.flush());
+    const std::string before = read_file(s.file_path());
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rlimit lim{200, 200};
+        setrlimit(RLIMIT_FSIZE, &lim);
+        s.set_string("Pad", std::string(1000, 'x'));
+        bool flushed = s.flush();
+        _exit(!flushed && logged("failed") && s.get_string("Pad").size() == 1000 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+    EXPECT_EQ(read_file(s.file_path()), before);
+    for (const auto& e : fs::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename(), "settings.txt") << "left behind";
 }
 
 // Two games in one data folder: whatever moment the file is read, it is one
