@@ -73,11 +73,44 @@ bool trace_enabled() {
     return g_trace != nullptr;
 }
 
+namespace {
+bool control(unsigned char c) { return c < 0x20 || c == 0x7f; }
+
+void hex_escape(std::string& out, unsigned char c) {
+    char b[5];
+    std::snprintf(b, sizeof b, "\\x%02x", c);
+    out += b;
+}
+}  // namespace
+
 void trace(const std::string& what) {
+    std::string line;
+    line.reserve(what.size());
+    for (unsigned char c : what) {
+        if (control(c)) hex_escape(line, c);
+        else line += char(c);
+    }
     std::lock_guard<std::mutex> lock(g_mu);
     if (!g_trace) return;
-    std::fprintf(g_trace, "%.4f %s\n", simulated_time(), what.c_str());
+    std::fprintf(g_trace, "%.4f %s\n", simulated_time(), line.c_str());
     std::fflush(g_trace);
+}
+
+std::string trace_field(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (control(c)) {
+            hex_escape(out, c);
+        } else {
+            out += char(c);
+        }
+    }
+    return out + "\"";
 }
 
 }  // namespace vl

@@ -311,7 +311,7 @@ bool Settings::has(const std::string& key) {
 // What the trace shows of a value: booleans as true or false, texts quoted.
 static std::string traced_value(char type, const std::string& text) {
     if (type == 'b') return text == "1" ? "true" : "false";
-    if (type == 's') return "\"" + escape(text) + "\"";
+    if (type == 's') return trace_field(text);
     return text;
 }
 

@@ -26,7 +26,7 @@ bool open_url(const std::string& url) {
         return false;
     }
     g_last = url;
-    trace("open_url " + url);
+    trace("open_url " + trace_field(url));
     if (g_dry) return true;
     const char* argv[] = {"xdg-open", url.c_str(), nullptr};
     pid_t pid;

@@ -78,7 +78,7 @@ TEST(UrlOpener, HeadlessRecordsOnlyAndAWindowStartsTheOpenerAndReapsIt) {
     EXPECT_EQ(read_all(mark), odd + "\n") << "only the window's request started the opener, as one argument";
     EXPECT_FALSE(std::filesystem::exists(dir + "/pwned"));
     std::string trace = read_all(trace_file);
-    EXPECT_NE(trace.find("open_url https://velorin.example/headless"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("open_url \"https://velorin.example/headless\""), std::string::npos) << trace;
     std::filesystem::remove_all(dir);
 }
 

@@ -309,7 +309,7 @@ TEST_F(SettingsStore, TheTraceShowsEveryWriteAndFlush) {
               "0.0000 settings flush\n"
               "1.5000 settings SoundOn=false\n"
               "1.5000 settings Count=3\n"
-              "1.5000 settings Name=\"two%0Alines\"\n"
+              "1.5000 settings Name=\"two\\nlines\"\n"
               "1.5000 settings flush\n"
               "1.7500 settings Replace_Time=true\n"
               "1.7500 settings remove Count\n"
