@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/services/lines.h"
 #include "platform/services/log.h"
 #include "shell/BridgeClass.h"
 
@@ -47,24 +48,6 @@ void set_banner_px(DesktopConfig& cfg, const std::string& text, std::vector<std:
 // A config line is a key and a short value.
 constexpr size_t kMaxLine = 4096;
 
-// One line of at most kMaxLine bytes (without the line break); false at the
-// end. `too_long` is set, and nothing more read, when the line runs on.
-bool read_line(std::istream& in, std::string& line, bool& too_long) {
-    line.clear();
-    too_long = false;
-    std::streambuf* sb = in.rdbuf();
-    for (;;) {
-        int c = sb->sbumpc();
-        if (c == std::char_traits<char>::eof()) {
-            in.setstate(std::ios::eofbit);
-            return !line.empty();
-        }
-        if (c == '\n') return true;
-        if (line.size() >= kMaxLine) return too_long = true;
-        line += char(c);
-    }
-}
-
 bool parse_bool(const std::string& s, bool& out) {
     if (s == "true" || s == "1") out = true;
     else if (s == "false" || s == "0") out = false;
@@ -96,7 +79,7 @@ bool apply_desktop_config_file(const std::string& path, DesktopConfig& cfg, std:
     std::string line;
     int n = 0;
     bool too_long = false;
-    while (read_line(in, line, too_long)) {
+    while (vl::read_capped_line(in, line, kMaxLine, too_long)) {
         ++n;
         if (too_long) return unreadable("line " + std::to_string(n) + " is longer than 4096 bytes");
         line = trim(line);

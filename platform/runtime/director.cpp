@@ -128,7 +128,8 @@ void Director::leave_applied(Scene* now_running) {
 void Director::leave_arrived() {
     leaving_ = false;
     leave_transition_ = nullptr;
-    for (Node* n : held_) n->release();
+    // Let go at the frame's end, not inside the callback that ended the leave.
+    for (Node* n : held_) n->autorelease();
     held_.clear();
 }
 

@@ -13,6 +13,7 @@
 #include "platform/backend/headless/headless_driver.h"
 #include "platform/runtime/director.h"
 #include "platform/runtime/scene_dump.h"
+#include "platform/services/lines.h"
 
 namespace vl {
 
@@ -40,29 +41,6 @@ constexpr double kMaxFrames = kMaxSeconds * 60;
 // Far outside any screen, still exact in a float.
 constexpr double kMaxCoordinate = 1e6;
 
-// One line of at most kMaxLine bytes; false at the end, or with `too_long`
-// set when the line does not end in time (it is not read further).
-bool read_line(std::istream& in, std::string& line, bool& too_long) {
-    line.clear();
-    too_long = false;
-    std::istream::sentry ok(in, true);
-    if (!ok) return false;
-    std::streambuf* sb = in.rdbuf();
-    for (;;) {
-        int c = sb->sbumpc();
-        if (c == std::char_traits<char>::eof()) {
-            in.setstate(std::ios::eofbit);
-            return !line.empty();
-        }
-        if (c == '\n') return true;
-        if (line.size() >= kMaxLine) {
-            too_long = true;
-            return true;
-        }
-        line += char(c);
-    }
-}
-
 struct Command {
     const char* name;
     int args;  // -1: a free text argument
@@ -76,7 +54,7 @@ int ScriptRunner::run(std::istream& in, const std::string& source) {
     std::string line;
     int number = 0;
     bool too_long = false;
-    while (read_line(in, line, too_long)) {
+    while (read_capped_line(in, line, kMaxLine, too_long)) {
         ++number;
         if (too_long) {
             err_ << source << ":" << number << ": line longer than " << kMaxLine << " bytes\n";
