@@ -101,7 +101,10 @@ int main(int argc, char** argv) {
                 next = std::chrono::steady_clock::now();
         }
     }
-    trace_close();
+    if (!trace_close()) {
+        std::fprintf(stderr, "velorin: writing the trace %s failed\n", o.trace.c_str());
+        if (code == 0) code = 2;
+    }
     director.reset();
     shutdown_game();
     window.reset();

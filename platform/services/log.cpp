@@ -15,6 +15,7 @@ std::mutex g_mu;
 std::function<void(const std::string&)> g_sink;
 bool g_quiet = false;
 FILE* g_trace = nullptr;
+bool g_trace_failed = false;  // a line that did not reach the file
 }  // namespace
 
 void log_line(const std::string& line) {
@@ -58,14 +59,19 @@ bool trace_open(const std::string& path) {
     fail_writes_past_size_limit();
     std::lock_guard<std::mutex> lock(g_mu);
     if (g_trace) std::fclose(g_trace);
+    g_trace_failed = false;
     g_trace = std::fopen(path.c_str(), "w");
     return g_trace != nullptr;
 }
 
-void trace_close() {
+bool trace_close() {
     std::lock_guard<std::mutex> lock(g_mu);
-    if (g_trace) std::fclose(g_trace);
+    if (!g_trace) return true;
+    bool ok = !g_trace_failed && !std::ferror(g_trace);
+    ok = std::fclose(g_trace) == 0 && ok;
     g_trace = nullptr;
+    g_trace_failed = false;
+    return ok;
 }
 
 bool trace_enabled() {
@@ -92,8 +98,8 @@ void trace(const std::string& what) {
     }
     std::lock_guard<std::mutex> lock(g_mu);
     if (!g_trace) return;
-    std::fprintf(g_trace, "%.4f %s\n", simulated_time(), line.c_str());
-    std::fflush(g_trace);
+    if (std::fprintf(g_trace, "%.4f %s\n", simulated_time(), line.c_str()) < 0 || std::fflush(g_trace) != 0)
+        g_trace_failed = true;
 }
 
 std::string trace_field(const std::string& text) {

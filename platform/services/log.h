@@ -14,7 +14,8 @@ void set_log_quiet(bool quiet);
 // The trace: sound requests and host calls stamped with the simulated time,
 // one event a line. Off until a file is opened.
 bool trace_open(const std::string& path);
-void trace_close();
+// False when any line could not be written (a full disk, a size limit).
+bool trace_close();
 // A control character in `what` (a line break above all) is written as
 // \xNN, so no text can make a line of its own.
 void trace(const std::string& what);

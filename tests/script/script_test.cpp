@@ -10,6 +10,7 @@
 #include "platform/runtime/director.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/sprite.h"
+#include "platform/services/log.h"
 
 using namespace vl;
 
@@ -125,4 +126,17 @@ TEST_F(ScriptTest, AFolderOrMissingScriptIsAnError) {
         EXPECT_EQ(r.run_file(path), ScriptRunner::BadLine) << path;
         EXPECT_NE(err.str().find(path), std::string::npos) << err.str();
     }
+}
+
+// The trace is a written file too: a line that did not reach it (a full
+// disk) is reported when it closes, so the program does not claim success.
+TEST(Trace, AFailedWriteIsReportedWhenItCloses) {
+    ASSERT_TRUE(trace_open("/dev/full"));
+    trace("sound effect file=Tap_Button.mp3");
+    EXPECT_FALSE(trace_close());
+    auto path = std::filesystem::temp_directory_path() / "velorin_trace_ok.txt";
+    ASSERT_TRUE(trace_open(path.string()));
+    trace("sound effect file=Tap_Button.mp3");
+    EXPECT_TRUE(trace_close());
+    std::filesystem::remove(path);
 }
