@@ -1,6 +1,7 @@
 #include "activities/Activity_Base.h"
 
 #include "platform/actions/action.h"
+#include "platform/actions/progress_actions.h"
 #include "platform/runtime/director.h"
 #include "platform/runtime/events.h"
 #include "platform/scene/progress_bar.h"
@@ -10,11 +11,12 @@
 #include "shell/Effects.h"
 #include "shell/Globals.h"
 #include "shell/Hand_Indication.h"
+#include "shell/Scene_Kit.h"
 
 using namespace vl;
+using namespace kit;
 
 namespace {
-const char* const kTouchEnableKey = "Touch_Enable";
 constexpr float kPanelMove = 0.5f;  // T, the panel move time
 constexpr float kExitDirection = 1;  // D, panels leave to the right
 }  // namespace
@@ -40,37 +42,16 @@ bool Activity_Base::init() {
 
     Build_Scene();
 
-    if (P.progress_bar) {
-        Progress_Back = Sprite::create("LD_Progress_Back.png");
-        Progress_Back->set_position(P.bar_x + 1000 + Max_Gap_WIDTH, 568);
-        Progress_Back->set_scale(Item_Scale - 0.15f);
-        Progress_Back->set_rotation(90);
-        Progress_Back->set_name("CLOSE");
-        Progress_Back->set_visible(false);
-        add_child(Progress_Back);
-        Progress_Fill = ProgressBar::create("LD_Progress_Up.png");
-        Size back = Progress_Back->content_size();
-        Progress_Fill->set_position(back.width * 0.5f, back.height * 0.5f);
-        Progress_Fill->set_bar_change_rate({1, 0});
-        Progress_Fill->set_midpoint({1, 0});
-        Progress_Fill->set_percentage(0);
-        Progress_Back->add_child(Progress_Fill);
-    }
+    if (P.progress_bar) Build_Progress_Bar();
 
     Tool = Sprite::create();
     Tool->set_scale(Item_Scale);
     Tool->set_anchor_point(P.tool_anchor);
     add_child(Tool, 2);
+    Tool_Ready();
 
-    auto* listener = TouchListenerOne::create();
-    listener->on_began = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    listener->on_moved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    listener->on_ended = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    listener->on_cancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
-    Director::instance().events().add_with_scene_graph_priority(listener, this);
-
-    set_scale(Max_ScaleX, Max_ScaleY);
-    STN->set_scale(1 / Max_ScaleX, 1 / Max_ScaleY);
+    Listen_For_Touches();
+    Fit_Layer();
 
     if (P.enter_delay >= 0) schedule_once([this](float) { Enter_Effect(); }, P.enter_delay, "Enter_Effect");
     Step = -1;
@@ -79,6 +60,39 @@ bool Activity_Base::init() {
     else
         schedule_once([this](float) { First_Call(); }, P.first_delay, "First_Call");
     return true;
+}
+
+void Activity_Base::Build_Progress_Bar() {
+    Progress_Back = Sprite::create("LD_Progress_Back.png");
+    Progress_Back->set_position(P.bar_x + 1000 + Max_Gap_WIDTH, 568);
+    Progress_Back->set_scale(Item_Scale - 0.15f);
+    Progress_Back->set_rotation(90);
+    Progress_Back->set_name("CLOSE");
+    Progress_Back->set_visible(false);
+    add_child(Progress_Back);
+    // Midpoint (1, 0): with the back turned 90 degrees it fills bottom up.
+    Progress_Fill = Put_Progress_Bar(Progress_Back, "LD_Progress_Up.png", {1, 0});
+}
+
+void Activity_Base::Listen_For_Touches() {
+    auto* listener = TouchListenerOne::create();
+    listener->on_began = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
+    listener->on_moved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
+    listener->on_ended = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
+    listener->on_cancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
+    Director::instance().events().add_with_scene_graph_priority(listener, this);
+}
+
+void Activity_Base::Fit_Layer() {
+    if (P.unscaled_layer) {
+        set_anchor_point({0.5f, 0});
+        set_scale_y(BridgeClass::scaleMyView());
+        schedule([this](float) { set_scale_y(BridgeClass::scaleMyView()); }, 0, Node::repeat_forever, 0,
+                 "Unscaled_View");
+    } else {
+        set_scale(Max_ScaleX, Max_ScaleY);
+        STN->set_scale(1 / Max_ScaleX, 1 / Max_ScaleY);
+    }
 }
 
 std::vector<Node*> Activity_Base::Guarded_Nodes() const { return {Tool, Progress_Fill, Progress_Back}; }
@@ -107,7 +121,7 @@ void Activity_Base::onTouchEnded(Touch* touch, Event*) {
     Touch_Point = convert_to_node_space(touch->location);
     if (!Is_Busy) return;
     Tool_End();
-    schedule_once([this](float) { Tool_Indication(); }, P.hint_pause, "Tool_Indication");
+    if (P.hint_after_release) schedule_once([this](float) { Tool_Indication(); }, P.hint_pause, "Tool_Indication");
 }
 
 void Activity_Base::Tool_Entry_Exit() {
@@ -125,9 +139,7 @@ void Activity_Base::Touch_Enable() { Director::instance().events().set_enabled(t
 void Activity_Base::Touch_Disable() { Director::instance().events().set_enabled(false); }
 
 void Activity_Base::Touch_Duration(float seconds) {
-    unschedule(kTouchEnableKey);
-    Touch_Disable();
-    schedule_once([this](float) { Touch_Enable(); }, seconds, kTouchEnableKey);
+    Hold_Input(this, seconds, [this](bool on) { on ? Touch_Enable() : Touch_Disable(); });
 }
 
 void Activity_Base::Tap_Sound() {
@@ -193,11 +205,33 @@ void Activity_Base::Tool_End() {
     Holder h = Tool_End_Holder();
     if (h.node) {
         Audio::instance().play_effect("Tool_Exit.mp3");
-        Tool->run_action(seq({make_action<MoveTo>(0.2, h.point), make_action<Hide>()}));
-        h.node->run_action(seq({delay(0.2), make_action<Show>()}));
+        Tool->run_action(seq({make_action<MoveTo>(P.put_back_time, h.point), make_action<Hide>()}));
+        h.node->run_action(seq({delay(P.put_back_time), make_action<Show>()}));
     }
     Reset_Began();
 }
+
+Vec2 Activity_Base::In_Layer(const Node* n) const {
+    return convert_to_node_space(n->parent()->convert_to_world_space(n->position()));
+}
+
+void Activity_Base::Arrow_Hint(Vec2 at, float delay_s) { Hand->Arrow1Indi(at, delay_s, 0.6f, 180, -1, false); }
+
+void Activity_Base::Sound_Timer(const char* sound, float period) {
+    if (!BG || BG->number_of_running_actions() > 0) return;
+    Audio::instance().stop_effect(Sound_Id);
+    Sound_Id = Audio::instance().play_effect(sound);
+    BG->run_action(delay(period));
+}
+
+bool Activity_Base::Fill_Moving() const { return Progress_Fill && Progress_Fill->number_of_running_actions() > 0; }
+
+void Activity_Base::Raise_Fill(float percent) {
+    if (!Progress_Fill) return;
+    Progress_Fill->run_action(make_action<ProgressTo>(0.01, std::min(100.0f, Progress_Fill->percentage() + percent)));
+}
+
+bool Activity_Base::Fill_Full() const { return Progress_Fill && Progress_Fill->percentage() >= 99.99f; }
 
 void Activity_Base::Reset_Began() {
     Hand->HideAll();

@@ -21,12 +21,9 @@
 #include "screens/MainScreen.h"
 #include "shell/BridgeClass.h"
 #include "shell/Globals.h"
+#include "shell/Scene_Kit.h"
 
 using namespace vl;
-
-namespace {
-const char* const kTouchEnableKey = "Touch_Enable";
-}
 
 // --- the level-order check -------------------------------------------------
 
@@ -84,12 +81,7 @@ const LevelScreen::Place LevelScreen::kPlaces[11] = {
     {190, 260, 0.6f},      {461, 260, 0.6f},
 };
 
-Scene* LevelScreen::createScene() {
-    Scene* scene = Scene::create();
-    if (!scene) return nullptr;
-    if (auto* layer = create()) scene->add_child(layer);
-    return scene;
-}
+Scene* LevelScreen::createScene() { return kit::Scene_With<LevelScreen>(); }
 
 LevelScreen* LevelScreen::create() { return make_node<LevelScreen>(); }
 
@@ -195,7 +187,7 @@ void LevelScreen::Level_Start_Effect() {
             }));
         b->run_action(seq(steps));
     }
-    schedule_once([this](float) { Touch_Enable(); }, 4.0f, kTouchEnableKey);
+    schedule_once([this](float) { Touch_Enable(); }, 4.0f, kit::kInputHoldKey);
 }
 
 void LevelScreen::Tap_Sound() { Audio::instance().play_effect("Sparkle.mp3"); }
@@ -266,7 +258,5 @@ void LevelScreen::Touch_Enable() {
 }
 
 void LevelScreen::Touch_Duration(float seconds) {
-    unschedule(kTouchEnableKey);
-    Touch_Disable();
-    schedule_once([this](float) { Touch_Enable(); }, seconds, kTouchEnableKey);
+    kit::Hold_Input(this, seconds, [this](bool on) { on ? Touch_Enable() : Touch_Disable(); });
 }

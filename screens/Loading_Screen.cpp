@@ -13,15 +13,11 @@
 #include "shell/BridgeClass.h"
 #include "shell/Effects.h"
 #include "shell/Globals.h"
+#include "shell/Scene_Kit.h"
 
 using namespace vl;
 
-Scene* Loading_Screen::createScene() {
-    Scene* scene = Scene::create();
-    if (!scene) return nullptr;
-    if (auto* layer = create()) scene->add_child(layer);
-    return scene;
-}
+Scene* Loading_Screen::createScene() { return kit::Scene_With<Loading_Screen>(); }
 
 Loading_Screen* Loading_Screen::create() { return make_node<Loading_Screen>(); }
 

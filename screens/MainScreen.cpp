@@ -1,7 +1,5 @@
 #include "screens/MainScreen.h"
 
-#include <cstdio>
-
 #include "platform/actions/action.h"
 #include "platform/runtime/director.h"
 #include "platform/runtime/events.h"
@@ -16,30 +14,19 @@
 #include "screens/Setting_Panel.h"
 #include "shell/BridgeClass.h"
 #include "shell/Globals.h"
+#include "shell/Scene_Kit.h"
 
 using namespace vl;
+using namespace kit;
 
 namespace {
 std::string g_privacy_url = "https://velorin.example/privacy";
-const char* const kTouchEnableKey = "Touch_Enable";
-
-Sprite* make_sprite(Node* parent, const std::string& file, Vec2 p, int z = 0) {
-    Sprite* s = Sprite::create(file);
-    s->set_position(p);
-    parent->add_child(s, z);
-    return s;
-}
 }  // namespace
 
 void Set_Privacy_Policy_Url(const std::string& url) { g_privacy_url = url; }
 const std::string& Privacy_Policy_Url() { return g_privacy_url; }
 
-Scene* MainScreen::createScene() {
-    Scene* scene = Scene::create();
-    if (!scene) return nullptr;
-    if (auto* layer = create()) scene->add_child(layer);
-    return scene;
-}
+Scene* MainScreen::createScene() { return kit::Scene_With<MainScreen>(); }
 
 MainScreen* MainScreen::create() { return make_node<MainScreen>(); }
 
@@ -57,60 +44,9 @@ bool MainScreen::init() {
     // After the overlay, which sets the activity level of 0.02.
     audio.set_background_music_volume(Settings::instance().get_bool(KEY_MusicOn) ? 0.05f : 0.0f);
 
-    const float gW = Max_Gap_WIDTH, gH = Max_Gap_HEIGHT;
-    make_sprite(this, "MS_BG_SKY.png", {320, 568});
-    char file[64];
-    static const int kCloudPictures[4] = {1, 2, 1, 2};
-    for (int i = 0; i < 4; ++i) {
-        std::snprintf(file, sizeof file, "MS_Cloud_%d.png", kCloudPictures[i]);
-        // Two draws in a fixed order, so a seed repeats the sky.
-        int x = random_int(-300, 800);
-        int y = random_int(880, 1136);
-        Clouds[size_t(i)] = make_sprite(this, file, {float(x), float(y)});
-        Clouds[size_t(i)]->set_opacity(200);
-        Clouds[size_t(i)]->set_scale(Item_Scale);
-    }
-    auto* sky = ParticleSystem::create("SkyParticle.plist");
-    sky->set_position(320, 568);
-    add_child(sky);
-    make_sprite(this, "MS_BG.png", {320, 568});
-
-    Plane = make_sprite(this, "MS_Plane.png", {-50, 1033});
-    Plane->set_scale(Item_Scale);
-
-    struct Car {
-        Sprite** car;
-        std::array<Sprite*, 2>* wheels;
-        float y;
-        Vec2 wheel_at[2];
-    };
-    const Car cars[2] = {
-        {&Car_1, &Car_1_Wheels, 530, {{110.33f, 76.5f}, {435.33f, 76.5f}}},
-        {&Car_2, &Car_2_Wheels, 430, {{242.67f, 64.5f}, {622.66f, 64.5f}}},
-    };
-    for (int i = 0; i < 2; ++i) {
-        std::snprintf(file, sizeof file, "MS_Car_%d.png", i + 1);
-        Sprite* car = make_sprite(this, file, {float(random_int(-300, 600)), cars[i].y});
-        car->set_scale(Item_Scale);
-        *cars[i].car = car;
-        std::snprintf(file, sizeof file, "MS_Car_%d_Wheel.png", i + 1);
-        for (int w = 0; w < 2; ++w) (*cars[i].wheels)[size_t(w)] = make_sprite(car, file, cars[i].wheel_at[w]);
-    }
-
-    Title = make_sprite(this, "LD_Title.png", {320, 1910 + gH}, 1);
-    Title->set_scale(Item_Scale);
-    Title->set_visible(false);
-    Play_Btn = make_sprite(this, "MS_Play.png", {320, 200}, 1);
-    Play_Btn->set_scale(0);
-    More_Btn = make_sprite(this, "BT_MORE.png", {50 - gW, 940 + gH}, 1);
-    More_Btn->set_scale(0);
-    Play_Particle = ParticleSystem::create("PlayParticle.plist");
-    Play_Particle->set_position(Play_Btn->position());
-    Play_Particle->set_scale(Item_Scale);
-    Play_Particle->stop_system();
-    add_child(Play_Particle, 1);
-    Privacy_Btn = make_sprite(this, "MS_privacy_policy.png", {50 - gW, 840 + gH}, 1);
-    Privacy_Btn->set_scale(0);
+    Build_Sky();
+    Build_Cars();
+    Build_Buttons();
 
     Listener = TouchListenerAll::create();
     Listener->on_began = [this](const std::vector<Touch*>& touches, Event*) {
@@ -123,6 +59,50 @@ bool MainScreen::init() {
     schedule_once([this](float) { Enter_Effect(); }, 1.0f, "Enter_Effect");
     schedule_once([this](float) { Enter_Move(); }, 0.1f, "Enter_Move");
     return true;
+}
+
+void MainScreen::Build_Sky() {
+    put(this, "MS_BG_SKY.png", {320, 568});
+    for (int i = 0; i < 4; ++i) Clouds[size_t(i)] = Put_Cloud(this, i);
+    auto* sky = ParticleSystem::create("SkyParticle.plist");
+    sky->set_position(320, 568);
+    add_child(sky);
+    put(this, "MS_BG.png", {320, 568});
+    Plane = put(this, "MS_Plane.png", {-50, 1033}, 0, Item_Scale);
+}
+
+void MainScreen::Build_Cars() {
+    struct Car {
+        Sprite** car;
+        std::array<Sprite*, 2>* wheels;
+        float y;
+        Vec2 wheel_at[2];
+    };
+    const Car cars[2] = {
+        {&Car_1, &Car_1_Wheels, 530, {{110.33f, 76.5f}, {435.33f, 76.5f}}},
+        {&Car_2, &Car_2_Wheels, 430, {{242.67f, 64.5f}, {622.66f, 64.5f}}},
+    };
+    for (int i = 0; i < 2; ++i) {
+        Sprite* car = put(this, numbered("MS_Car_%d.png", i + 1), {float(random_int(-300, 600)), cars[i].y}, 0,
+                          Item_Scale);
+        *cars[i].car = car;
+        const std::string wheel = numbered("MS_Car_%d_Wheel.png", i + 1);
+        for (int w = 0; w < 2; ++w) (*cars[i].wheels)[size_t(w)] = put(car, wheel, cars[i].wheel_at[w]);
+    }
+}
+
+// Hidden or at scale 0 until Enter_Effect pops them in.
+void MainScreen::Build_Buttons() {
+    const float gW = Max_Gap_WIDTH, gH = Max_Gap_HEIGHT;
+    Title = put(this, "LD_Title.png", {320, 1910 + gH}, 1, Item_Scale, false);
+    Play_Btn = put(this, "MS_Play.png", {320, 200}, 1, 0);
+    More_Btn = put(this, "BT_MORE.png", {50 - gW, 940 + gH}, 1, 0);
+    Play_Particle = ParticleSystem::create("PlayParticle.plist");
+    Play_Particle->set_position(Play_Btn->position());
+    Play_Particle->set_scale(Item_Scale);
+    Play_Particle->stop_system();
+    add_child(Play_Particle, 1);
+    Privacy_Btn = put(this, "MS_privacy_policy.png", {50 - gW, 840 + gH}, 1, 0);
 }
 
 void MainScreen::Enter_Effect() {
@@ -146,13 +126,7 @@ void MainScreen::Enter_Effect() {
 }
 
 void MainScreen::Enter_Move() {
-    for (Sprite* cloud : Clouds) {
-        float y = cloud->position().y;
-        int t = random_int(30, 50);
-        int back_y = random_int(880, 980);
-        cloud->run_action(make_action<RepeatForever>(
-            seq({make_action<MoveTo>(t, Vec2{1500, y}), make_action<Place>(Vec2{-300, float(back_y)})})));
-    }
+    for (Sprite* cloud : Clouds) Drift(cloud, 30, 50);
 
     for (Sprite* w : Car_1_Wheels) w->run_action(make_action<RepeatForever>(make_action<RotateBy>(2.0, -360)));
     for (Sprite* w : Car_2_Wheels) w->run_action(make_action<RepeatForever>(make_action<RotateBy>(1.0, 360)));
@@ -180,9 +154,7 @@ void MainScreen::Touch_Enable() { Listener->set_enabled(true); }
 void MainScreen::Touch_Disable() { Listener->set_enabled(false); }
 
 void MainScreen::Touch_Duration(float seconds) {
-    unschedule(kTouchEnableKey);
-    Touch_Disable();
-    schedule_once([this](float) { Touch_Enable(); }, seconds, kTouchEnableKey);
+    Hold_Input(this, seconds, [this](bool on) { on ? Touch_Enable() : Touch_Disable(); });
 }
 
 void MainScreen::Tap_Sound() { Audio::instance().play_effect("Tap_Button.mp3"); }

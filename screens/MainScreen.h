@@ -31,6 +31,9 @@ public:
     Setting_Panel* Overlay() const { return STN; }
 
 private:
+    void Build_Sky();
+    void Build_Cars();
+    void Build_Buttons();
     void Enter_Effect();
     void Enter_Move();
     void Touch_Enable();

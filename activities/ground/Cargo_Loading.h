@@ -1,9 +1,11 @@
 #pragma once
+#include <vector>
+
 #include "activities/Activity_Base.h"
 
 // Level 3: a baggage jeep drives to the plane; the child drags its eight
 // bags, one at a time, onto the belt loader.
-class Cargo_Loading : public Activity_Base {
+class Cargo_Loading : public Activity<Cargo_Loading> {
 public:
     static vl::Scene* createScene();
     static Cargo_Loading* create();
@@ -12,8 +14,6 @@ public:
     void Car_Start();
     void Enter_Effect() override;
     void Bag_Out();
-    void Tool_Indication() override;
-    void Tap_Indication() override;
     void Bag_Intersect_Call();
     void Car_Out();
 
@@ -28,21 +28,18 @@ public:
 protected:
     void Build_Scene() override;
     void First_Call() override { Car_Start(); }
-    void Hit_Test() override;
-    void Drag_Test() override { Bag_Intersect_Call(); }
     std::vector<vl::Node*> Guarded_Nodes() const override;
-    Holder Tool_End_Holder() const override;
 
 private:
-    vl::Sprite* BG_Strip[4] = {};
-    vl::Sprite* Cloud[4] = {};
-    vl::Sprite* Plane = nullptr;
-    vl::Sprite* Plane_Door = nullptr;
+    static const kit::Layout_Row<Cargo_Loading> kRoad[];
+    static const kit::Layout_Row<Cargo_Loading> kParked[];
+    static const Step_Row<Cargo_Loading> kBag_Row[];
+
+    std::vector<vl::Sprite*> BG_Strip;  // the apron, left to right
+    vl::Sprite* Plane_Side = nullptr;   // the last strip, with the plane and the loader
     vl::Sprite* Loader = nullptr;
-    vl::Sprite* Loader_Wheel[2] = {};
     vl::Sprite* Jeep_Front = nullptr;
-    vl::Sprite* Jeep_Wheel[2] = {};
-    vl::Sprite* Jeep_Back = nullptr;
-    vl::Sprite* Bag[kBags + 2] = {};  // 1..8; 0 and 9 stay empty
+    std::vector<vl::Sprite*> Jeep_Wheel;
+    std::vector<vl::Sprite*> Bag;  // bag k at k - 1
     int Bag_Count = kBags + 1;
 };

@@ -1,7 +1,5 @@
 #include "activities/ground/Immegration_Department.h"
 
-#include <cstdio>
-
 #include "platform/actions/action.h"
 #include "platform/runtime/director.h"
 #include "platform/scene/progress_bar.h"
@@ -13,6 +11,7 @@
 #include "shell/Hand_Indication.h"
 
 using namespace vl;
+using namespace kit;
 
 namespace {
 
@@ -34,43 +33,6 @@ Activity_Params immigration_params() {
     p.stn_global = &ID_STN;
     p.hand_global = &ID_Hand;
     return p;
-}
-
-std::string numbered(const char* pattern, int n) {
-    char file[64];
-    std::snprintf(file, sizeof file, pattern, n);
-    return file;
-}
-
-std::string numbered(const char* pattern, int a, int b) {
-    char file[64];
-    std::snprintf(file, sizeof file, pattern, a, b);
-    return file;
-}
-
-Sprite* put(Node* parent, const std::string& picture, Vec2 pos, int z, float scale, bool shown = true) {
-    Sprite* s = Sprite::create(picture);
-    s->set_position(pos);
-    s->set_scale(scale);
-    s->set_visible(shown);
-    parent->add_child(s, z);
-    return s;
-}
-
-Vec2 middle(const Node* n) {
-    Size s = n->content_size();
-    return {s.width * 0.5f, s.height * 0.5f};
-}
-
-void play(const char* sound) { Audio::instance().play_effect(sound); }
-
-Action* sound(const char* file) {
-    return call([file] { play(file); });
-}
-
-// Visible, still and under the point (in its parent's space).
-bool touchable(const Node* n, Vec2 p) {
-    return n && n->visible() && n->number_of_running_actions() == 0 && n->bounding_box().contains(p);
 }
 
 // A walk: moving while dipping in place a few times.
@@ -153,7 +115,7 @@ Immegration_Department::Immegration_Department() : Activity_Base(immigration_par
 
 Immegration_Department* Immegration_Department::create() { return make_node<Immegration_Department>(); }
 
-Scene* Immegration_Department::createScene() { return Activity_Scene<Immegration_Department>(); }
+Scene* Immegration_Department::createScene() { return Scene_With<Immegration_Department>(); }
 
 bool Immegration_Department::init() {
     if (!Activity_Base::init()) return false;

@@ -7,16 +7,20 @@
 
 #include "activities/Activity_Base.h"
 #include "activities/ground/Cargo_Loading.h"
-#include "platform/backend/headless/headless_driver.h"
+#include "platform/runtime/frame_driver.h"
 #include "platform/runtime/director.h"
 #include "platform/scene/progress_bar.h"
 #include "platform/services/audio.h"
 #include "platform/services/settings.h"
 #include "screens/Setting_Panel.h"
+#include "shell/BridgeClass.h"
 #include "shell/Globals.h"
+#include "shell/HostChannel.h"
 #include "shell/Hand_Indication.h"
+#include "tests/common/temp_dir.h"
 
 using namespace vl;
+using namespace kit;
 
 namespace {
 
@@ -80,34 +84,152 @@ protected:
     Holder Tool_End_Holder() const override { return {Holder_, Holder_->position()}; }
 };
 
+
+// The same skeleton on step rows: two holders for step 0 (either may be
+// picked, only the first is delivered), a rub-until-clean sponge for step 1,
+// and the base's options that the next scenes share.
+class Row_Probe : public Activity<Row_Probe> {
+public:
+    static Row_Probe* create(Activity_Params p = params()) { return make_node<Row_Probe>(p); }
+    explicit Row_Probe(Activity_Params p);
+    const char* class_name() const override { return "Row_Probe"; }
+
+    static Activity_Params params() {
+        Activity_Params p;
+        p.steps = 2;
+        p.put_back_time = 0.5f;
+        p.stn_global = &CA_STN;
+        p.hand_global = &CA_Hand;
+        return p;
+    }
+
+    Sprite* Holder_A = nullptr;
+    Sprite* Holder_B = nullptr;
+    Sprite* Target = nullptr;
+    Sprite* Sponge = nullptr;
+    Sprite* Dirt = nullptr;
+    Sprite* Badge = nullptr;  // hung on the tool sprite by Tool_Ready
+    int Picked = 0;
+    int taps = 0, hints = 0, full = 0;
+    using Activity_Base::Fill_Full;
+    using Activity_Base::Raise_Fill;
+    using Activity_Base::Sound_Timer;
+    ProgressBar* fill() const { return Progress_Fill; }
+    Sprite* bg() const { return BG; }
+    Vec2 return_point() const { return Return_Point; }
+
+    void Tap_Sound() override {
+        ++taps;
+        Activity_Base::Tap_Sound();
+    }
+    void Tool_Indication() override {
+        Activity::Tool_Indication();
+        ++hints;
+    }
+    void Rub() {
+        if (Tool->bounding_box().intersects(Dirt->bounding_box())) Work(kSponge_Work, Dirt);
+    }
+    void Sponge_Full() { ++full; }
+
+protected:
+    void Build_Scene() override {
+        BG = put(this, "CL_BG.png", {320, 568});
+        Holder_A = put(this, "CL_Bag_1.png", {150, 300}, 1);
+        Holder_B = put(this, "CL_Bag_2.png", {400, 300}, 1);
+        Target = put(this, "CL_Bag_3.png", {480, 800}, 1);
+        Sponge = put(this, "CL_Bag_4.png", {150, 600}, 1);
+        Dirt = put(this, "CL_Bag_5.png", {450, 600}, 1);
+    }
+    void Tool_Ready() override {
+        Badge = put(Tool, "CL_Bag_6.png", {0, 0});
+    }
+    void Tool_Step(int step) override {
+        if (step == 0) Progress_Entry_Exit();
+        schedule_once([this](float) { Tool_Indication(); }, 0.6f, "Tool_Indication");
+    }
+    Sprite* Holder_At(int k) const { return k == 1 ? Holder_A : Holder_B; }
+    void Deliver() {
+        if (Picked != 1 || !Tool->bounding_box().intersects(Target->bounding_box())) return;
+        Reset_Began();
+        Tool->set_visible(false);
+        schedule_once([this](float) { Tool_Entry_Exit(); }, 0.5f, "Tool_Entry_Exit");
+    }
+
+    static const Step_Row<Row_Probe> kRows[];
+    static const Work_Row<Row_Probe> kSponge_Work;
+};
+
+const Step_Row<Row_Probe> Row_Probe::kRows[] = {
+    {.step = 0,
+     .holder_at = &Row_Probe::Holder_At,
+     .holders = 2,
+     .picked = &Row_Probe::Picked,
+     .drag = &Row_Probe::Deliver,
+     .tool_hint = Arrow_At(&Row_Probe::Holder_A, {0, 70}),
+     .tap_hint = Arrow_To({480, 800}, 0.2f)},
+    {.step = 1,
+     .holder = &Row_Probe::Sponge,
+     .picture = "CL_Bag_7.png",
+     .anchor = {0.5f, 0.5f},
+     .scale = 1.0f,
+     .drag = &Row_Probe::Rub,
+     .tap_hint = Arrow_At(&Row_Probe::Dirt, {0, 90})},
+};
+
+Row_Probe::Row_Probe(Activity_Params p) : Activity(p, kRows) {}
+
+const Work_Row<Row_Probe> Row_Probe::kSponge_Work{
+    .sound = "New_towel.mp3", .period = 0.4f, .opacity_step = 100, .fill_step = 50, .when_full = &Row_Probe::Sponge_Full};
+
+// The banner the unscaled layer leaves room for.
+struct Banner_Sdk : AdSdk {
+    int px = 0;
+    void show_interstitial() override {}
+    void show_rewarded() override {}
+    void hide_banner() override {}
+    void show_top_banner() override {}
+    void show_rect_banner(int) override {}
+    void hide_rect_banner() override {}
+    void show_icon_ad(int, int, int, int) override {}
+    void hide_icon_ad() override {}
+    void show_overlay_ad() override {}
+    void show_more_apps() override {}
+    bool icon_loaded() override { return false; }
+    int banner_height_px() override { return px; }
+};
+
 class Activity_Test : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = (std::filesystem::temp_directory_path() / "velorin-activity-XXXXXX").string();
-        ASSERT_NE(mkdtemp(dir_.data()), nullptr);
-        Settings::set_folder(dir_);
+        Settings::set_folder(dir_.path());
         Director::instance().reset();
         Director::instance().set_window_size({640, 1136});
         Audio::instance().clear_records();
     }
     void TearDown() override {
+        set_ad_sdk(nullptr);
         Director::instance().reset();
         Settings::set_folder("");
-        std::filesystem::remove_all(dir_);
     }
 
-    template <class T>
-    T* run() {
+    template <class T, class... A>
+    T* run(A... args) {
         Scene* s = Scene::create();
-        T* layer = T::create();
+        T* layer = T::create(args...);
         s->add_child(layer);
         Director::instance().run_with_scene(s);
         drv.frames(1);
         return layer;
     }
 
-    HeadlessDriver drv;
-    std::string dir_;
+    static int count(const std::string& op, const std::string& file) {
+        int n = 0;
+        for (const SoundRecord& r : Audio::instance().records()) n += r.op == op && (file.empty() || r.file == file);
+        return n;
+    }
+
+    FrameDriver drv;
+    vl::test::Temp_Dir dir_{"velorin-activity"};
 };
 
 TEST_F(Activity_Test, ReleaseAwayReturnsTheToolAndHintsAgain) {
@@ -266,6 +388,160 @@ TEST_F(Activity_Test, CargoIgnoresTouchesDuringTheDrive) {
     }
     drv.advance(3);  // the drive ends at 6.55 s, bag 8 lifts 1 s later
     EXPECT_EQ(c->bag_counter(), 8);
+}
+
+// --- step rows and the base's shared options --------------------------------
+
+TEST_F(Activity_Test, RowPicksTheTouchedHolderHintsAndPutsBackInItsOwnTime) {
+    Row_Probe* p = run<Row_Probe>();
+    drv.advance(1.7);  // Tool_Step(-1) and its hint at holder 1
+    ASSERT_EQ(p->step(), 0);
+    ASSERT_EQ(p->hints, 1);
+    EXPECT_EQ(p->return_point(), p->Holder_A->position());
+
+    drv.down({400, 300});  // holder 2: may be picked, is not delivered
+    drv.frames(1);
+    ASSERT_TRUE(p->busy());
+    EXPECT_EQ(p->Picked, 2);
+    EXPECT_EQ(p->taps, 1);  // the scene's own Tap_Sound
+    EXPECT_EQ(p->tool_sprite()->file_name(), "CL_Bag_2.png");
+    EXPECT_FALSE(p->Holder_B->visible());
+    drv.advance(0.5);  // the tap hint waits its 0.2 s, then points at the target
+    EXPECT_NEAR(p->hand()->Arrow1->position().x, 480, 1);
+    drv.move({480, 780});
+    drv.frames(1);
+    EXPECT_TRUE(p->busy());  // the drag test refuses holder 2
+
+    drv.up({480, 780});
+    drv.frames(1);
+    drv.advance(0.3);  // a 0.5 s put-back, not the 0.2 s one
+    EXPECT_FALSE(p->Holder_B->visible());
+    EXPECT_TRUE(p->tool_sprite()->visible());
+    drv.advance(0.25);
+    EXPECT_TRUE(p->Holder_B->visible());
+    EXPECT_FALSE(p->tool_sprite()->visible());
+    EXPECT_NEAR(p->tool_sprite()->position().x, p->Holder_B->position().x, 0.01f);
+    EXPECT_NEAR(p->tool_sprite()->position().y, p->Holder_B->position().y, 0.01f);
+    EXPECT_EQ(p->hints, 2);
+
+    drv.down({150, 300});  // holder 1 delivers and the steps go on
+    drv.frames(1);
+    EXPECT_EQ(p->Picked, 1);
+    drv.move({480, 780});
+    drv.frames(1);
+    EXPECT_FALSE(p->busy());
+    drv.up({480, 780});
+    drv.advance(0.6);
+    EXPECT_EQ(p->step(), 1);
+}
+
+TEST_F(Activity_Test, NoHintAfterAReleaseWhenTheSceneSaysSo) {
+    Activity_Params params = Row_Probe::params();
+    params.hint_after_release = false;
+    Row_Probe* p = run<Row_Probe>(params);
+    drv.advance(1.7);
+    ASSERT_EQ(p->hints, 1);
+    drv.down({150, 300});
+    drv.frames(1);
+    drv.up({250, 500});
+    drv.advance(1.0);
+    EXPECT_FALSE(p->busy());
+    EXPECT_TRUE(p->Holder_A->visible());
+    EXPECT_EQ(p->hints, 1);
+}
+
+TEST_F(Activity_Test, ToolReadyHangsChildrenOnTheToolSprite) {
+    Row_Probe* p = run<Row_Probe>();
+    ASSERT_NE(p->Badge, nullptr);
+    EXPECT_EQ(p->Badge->parent(), p->tool_sprite());
+    // It rides along with the carried tool.
+    drv.advance(1.7);
+    drv.down({150, 300});
+    drv.frames(1);
+    EXPECT_TRUE(p->Badge->visible());
+    EXPECT_EQ(p->Badge->parent(), p->tool_sprite());
+}
+
+TEST_F(Activity_Test, SoundTimerPlaysOncePerPeriodAndResetStopsBoth) {
+    Row_Probe* p = run<Row_Probe>();
+    for (int i = 0; i < 3; ++i) {  // hits at 0, 0.25 and 0.5 s
+        p->Sound_Timer("New_towel.mp3", 0.4f);
+        drv.advance(0.25);
+    }
+    EXPECT_EQ(count("effect", "New_towel.mp3"), 2);  // at 0 s and once the first 0.4 s are over
+    EXPECT_GT(p->bg()->number_of_running_actions(), 0);
+    unsigned id = Audio::instance().records().back().id;
+    int stops = count("stop", "");
+    p->Reset_Began();
+    EXPECT_EQ(p->bg()->number_of_running_actions(), 0);
+    EXPECT_EQ(count("stop", ""), stops + 1);
+    EXPECT_EQ(Audio::instance().records().back().id, id);
+    // Idle again: the next hit sounds at once.
+    p->Sound_Timer("New_towel.mp3", 0.4f);
+    EXPECT_EQ(count("effect", "New_towel.mp3"), 3);
+}
+
+TEST_F(Activity_Test, WorkRowFadesRaisesTheFillAndEndsOnTheMoveAfterFull) {
+    Row_Probe* p = run<Row_Probe>();
+    drv.advance(1.7);
+    drv.down({150, 300});
+    drv.frames(1);
+    drv.move({480, 780});
+    drv.frames(1);
+    drv.up({480, 780});
+    drv.advance(1.2);  // step 1: bar in, sponge offered
+    ASSERT_EQ(p->step(), 1);
+
+    drv.down({150, 600});
+    drv.frames(1);
+    ASSERT_TRUE(p->busy());
+    EXPECT_EQ(p->tool_sprite()->file_name(), "CL_Bag_7.png");
+    EXPECT_EQ(p->tool_sprite()->anchor_point(), (Vec2{0.5f, 0.5f}));
+    EXPECT_FLOAT_EQ(p->tool_sprite()->scale_x(), 1.0f);
+
+    drv.move({450, 600});  // hit 1
+    drv.move({452, 600});  // same frame: the fill still moves, dropped
+    drv.frames(2);
+    EXPECT_EQ(p->Dirt->opacity(), 155);
+    EXPECT_NEAR(p->fill()->percentage(), 50, 0.01);
+    drv.move({451, 600});  // hit 2: full, but not yet seen as full
+    drv.frames(2);
+    EXPECT_EQ(p->Dirt->opacity(), 55);
+    EXPECT_TRUE(p->Fill_Full());
+    EXPECT_EQ(p->full, 0);
+    drv.move({450, 601});  // the move after full ends the work
+    drv.frames(1);
+    EXPECT_EQ(p->full, 1);
+    EXPECT_EQ(p->Dirt->opacity(), 55);
+}
+
+TEST_F(Activity_Test, RaiseFillStopsAtFull) {
+    Row_Probe* p = run<Row_Probe>();
+    p->Raise_Fill(70);
+    drv.frames(2);
+    EXPECT_FALSE(p->Fill_Full());
+    p->Raise_Fill(70);
+    drv.frames(2);
+    EXPECT_FLOAT_EQ(p->fill()->percentage(), 100);
+    EXPECT_TRUE(p->Fill_Full());
+}
+
+TEST_F(Activity_Test, UnscaledLayerFollowsTheBannerEveryFrame) {
+    Banner_Sdk sdk;
+    set_ad_sdk(&sdk);
+    Activity_Params params = Row_Probe::params();
+    params.unscaled_layer = true;
+    Row_Probe* p = run<Row_Probe>(params);
+    EXPECT_FLOAT_EQ(p->scale_y(), 1);
+    EXPECT_EQ(p->anchor_point(), (Vec2{0.5f, 0}));
+    EXPECT_FLOAT_EQ(p->overlay()->scale_x(), 1);
+    sdk.px = 114;
+    drv.frames(1);
+    EXPECT_FLOAT_EQ(p->scale_y(), 1 - 114.0f / 1136);
+    EXPECT_FLOAT_EQ(p->scale_x(), 1);
+    sdk.px = 20;  // too small to count as a banner
+    drv.frames(1);
+    EXPECT_FLOAT_EQ(p->scale_y(), 1);
 }
 
 }  // namespace

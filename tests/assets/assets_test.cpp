@@ -118,7 +118,8 @@ TEST(AssetPictures, SizesMeetTheLayoutLimits) {
     struct Limit { const char* name; int minW, maxW, minH, maxH; };
     const Limit limits[] = {
         {"BT_Setting_Popup.png", 700, 4096, 580, 4096},  // close button at x 660
-        {"BT_LCPopup.png", 800, 860, 260, 4096},          // buttons at x up to 635, replay (415) in the middle
+        {"BT_LCPopup.png", 800, 860, 1340, 1540},         // buttons at x up to 635, replay (415) in the middle;
+                                                         // the icon ad at 800 inside, the buttons still on screen
         {"BT_EXIT_POPUP.png", 620, 4096, 200, 4096},
         {"CL_BG.png", 852, 852, 1136, 4096},
         {"CC_BG.png", 640, 640, 1700, 1700},
@@ -308,6 +309,47 @@ TEST(AssetPictures, PanelTitlesStayClearOfTheirChildren) {
         EXPECT_EQ(under, 0) << pn.name << ": " << under << " title pixels under its children";
         EXPECT_GT(above, 200) << pn.name << ": no title above its children";
     }
+}
+
+TEST(AssetPictures, LevelCompletePopupHoldsItsButtonsAndTheIconAd) {
+    // On a screen of the design's shape the popup stands at (320, 400), scale 0.6;
+    // its buttons are children at (u, v) from its lower-left corner, and the icon
+    // ad, placed at (320, 800) on the screen, is meant to show inside it.
+    Image img("BT_LCPopup.png");
+    ASSERT_TRUE(img.ok());
+    const double scale = 0.6, cx = 320, cy = 400;
+    auto screen_y = [&](double v) { return cy + scale * (v - img.h() / 2.0); };
+    double ax = (320 - cx) / scale + img.w() / 2.0, av = (800 - cy) / scale + img.h() / 2.0;
+    EXPECT_GT(img.alpha_at(ax, img.h() - av), 250) << "the icon ad's point is off the popup";
+    struct Child { const char* name; double u, v; };
+    double buttons_top = 0;
+    for (const Child& c : {Child{"LC_Level.png", 188.67, 189.33}, Child{"LC_REPLAY.png", 415.33, 189.33},
+                           Child{"LC_NEXT.png", 635.33, 189.33}}) {
+        Image b(c.name);
+        ASSERT_TRUE(b.ok());
+        buttons_top = std::max(buttons_top, c.v + b.h() / 2.0);
+        for (int dx : {-1, 1})
+            for (int dy : {-1, 1}) {
+                double u = c.u + dx * b.w() / 2.0, v = c.v + dy * b.h() / 2.0;
+                EXPECT_GT(img.alpha_at(u, img.h() - v), 250) << c.name << ": corner (" << u << ", " << v << ") off the popup";
+                EXPECT_GE(screen_y(v), 0) << c.name << " reaches below the screen";
+            }
+    }
+    // The title shows between the icon ad's frame and the buttons, none of it under the frame.
+    Image frame("Icon_Ad.png");
+    ASSERT_TRUE(frame.ok());
+    double fw = frame.w() / scale, fh = frame.h() / scale;
+    auto white = [](uint32_t p) { return p == 0xffffffffu; };
+    int under = 0, between = 0;
+    for (int y = int(img.h() * 0.05); y < img.h(); ++y)
+        for (int x = img.w() / 4; x < img.w() * 3 / 4; ++x) {
+            double v = img.h() - y;
+            if (!white(img.px(x, y))) continue;
+            if (v > av - fh / 2 && std::fabs(x - ax) < fw / 2) ++under;
+            else if (v < av - fh / 2 && v > buttons_top) ++between;
+        }
+    EXPECT_EQ(under, 0) << under << " title pixels under the icon ad";
+    EXPECT_GT(between, 200) << "no title between the icon ad and the buttons";
 }
 
 TEST(AssetPictures, BeltLoaderFootMeetsTheBagsPath) {

@@ -329,5 +329,19 @@ TEST_F(DirectorTest, TheLeaveWinsOverTheScenesOwnChanges) {
     EXPECT_EQ(director().running_scene(), after);
 }
 
+// A leave that leads nowhere (a level with no scene) gives the scene back.
+TEST_F(DirectorTest, ALeaveToNowhereLetsTheSceneCarryOn) {
+    int fired = 0;
+    busy_node(scene, &fired);
+    director().leave([] {});
+    EXPECT_FALSE(director().leaving());
+    frames(40);
+    EXPECT_EQ(fired, 30) << "the scene's schedule ran on time";
+    Scene* next = Scene::create();
+    director().replace_scene(next);
+    frames(1);
+    EXPECT_EQ(director().running_scene(), next);
+}
+
 }  // namespace
 }  // namespace vl::test

@@ -1,7 +1,11 @@
+#include <algorithm>
+#include <vector>
+
 #include "platform/runtime/director.h"
 #include "platform/scene/button.h"
 #include "platform/scene/menu.h"
 #include "platform/scene/sprite.h"
+#include "platform/services/settings.h"
 #include "screens/LevelScreen.h"
 #include "screens/Setting_Panel.h"
 #include "shell/Globals.h"
@@ -180,6 +184,10 @@ TEST_F(Level_Complete, APopupOpenWhenTheLevelCompletePopupComesClosesFirst) {
         else back();
         advance(0.5);
         ASSERT_TRUE(settings ? stn->Setting_Open() : stn->Exit_Open());
+        // Where the settings popup's buttons lie while it is open.
+        std::vector<Rect> beneath;
+        for (Sprite* b : {stn->Home_Button(), stn->Music_Button(), stn->Sound_Button(), stn->Close_Button()})
+            beneath.push_back(b->world_bounding_box());
         advance(2.5);
         ASSERT_TRUE(stn->Level_Complete_Open());
         EXPECT_FALSE(stn->Setting_Open());
@@ -187,10 +195,24 @@ TEST_F(Level_Complete, APopupOpenWhenTheLevelCompletePopupComesClosesFirst) {
         EXPECT_EQ(stn->Setting_Popup()->scale_x(), 0.0f);
         EXPECT_EQ(stn->Exit_Popup()->scale_x(), 0.0f);
         EXPECT_TRUE(PopupOpen);
-        // The upper half of the replay button, where the settings popup's
-        // home button hid.
-        const Vec2 p{320, 210};
-        ASSERT_TRUE(stn->LC_Replay_Button()->world_bounding_box().contains(p));
+        // Where a settings button lay, on the level-complete popup: nothing
+        // happens (the hidden home button once took the child to the title).
+        Rect popup = stn->LC_Popup()->world_bounding_box();
+        int tried = 0;
+        for (const Rect& r : beneath) {
+            Vec2 q{r.mid_x(), r.mid_y()};
+            if (!popup.contains(q)) continue;
+            ++tried;
+            tap(q);
+            advance(1.5);
+            EXPECT_EQ(shown_layer(), a) << "went to " << scene_name();
+            EXPECT_TRUE(stn->Level_Complete_Open());
+        }
+        EXPECT_GT(tried, 0);
+        EXPECT_EQ(g_made_levels.size(), 1u);
+        EXPECT_TRUE(Settings::instance().get_bool(KEY_MusicOn)) << "a hidden switch was pressed";
+        EXPECT_TRUE(Settings::instance().get_bool(KEY_SoundOn));
+        Vec2 p = centre(stn->LC_Replay_Button());
         tap(p);
         EXPECT_TRUE(wait_for("Test_Activity", 2)) << "went to " << scene_name();
         EXPECT_EQ(g_made_levels.size(), 2u) << "replay starts the level again";

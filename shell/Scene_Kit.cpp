@@ -1,0 +1,94 @@
+#include "shell/Scene_Kit.h"
+
+#include <cstdio>
+
+#include "platform/actions/action.h"
+#include "platform/runtime/director.h"
+#include "platform/runtime/transition.h"
+#include "platform/scene/progress_bar.h"
+#include "platform/services/audio.h"
+#include "platform/services/random.h"
+#include "shell/Globals.h"
+
+using namespace vl;
+
+namespace kit {
+
+Sprite* put(Node* parent, const std::string& picture, Vec2 position, int z, float scale, bool shown) {
+    Sprite* s = Sprite::create(picture);
+    s->set_position(position);
+    s->set_scale(scale);
+    s->set_visible(shown);
+    parent->add_child(s, z);
+    return s;
+}
+
+std::string numbered(const char* pattern, int n) {
+    char file[96];
+    std::snprintf(file, sizeof file, pattern, n);
+    return file;
+}
+
+std::string numbered(const char* pattern, int a, int b) {
+    char file[96];
+    std::snprintf(file, sizeof file, pattern, a, b);
+    return file;
+}
+
+void play(const char* sound) { Audio::instance().play_effect(sound); }
+
+Action* sound(const char* file) {
+    return call([file] { play(file); });
+}
+
+bool touchable(const Node* n, Vec2 p) {
+    return n && n->visible() && n->number_of_running_actions() == 0 && n->bounding_box().contains(p);
+}
+
+Vec2 middle(const Node* n) {
+    Size s = n->content_size();
+    return {s.width * 0.5f, s.height * 0.5f};
+}
+
+Node* shown_layer() {
+    Scene* s = Director::instance().running_scene();
+    if (s && s->is_transition()) s = static_cast<Transition*>(s)->incoming();
+    if (!s || s->children().empty()) return nullptr;
+    return s->children().front();
+}
+
+Sprite* Put_Cloud(Node* parent, int i, int z) {
+    // Two draws in a fixed order, so a seed repeats the sky.
+    float x = float(random_int(-300, 800));
+    float y = float(random_int(880, 1136));
+    Sprite* c = put(parent, numbered("MS_Cloud_%d.png", i % 2 + 1), {x, y}, z);
+    c->set_opacity(200);
+    c->set_scale(Item_Scale);
+    return c;
+}
+
+void Drift(Sprite* cloud, int min_s, int max_s) {
+    int seconds = random_int(min_s, max_s);
+    float restart_y = float(random_int(880, 980));
+    cloud->run_action(make_action<Repeat>(seq({make_action<MoveTo>(seconds, Vec2{1500, cloud->position().y}),
+                                               make_action<Place>(Vec2{-300, restart_y})}),
+                                          Node::repeat_forever));
+}
+
+ProgressBar* Put_Progress_Bar(Sprite* back, const std::string& picture, Vec2 midpoint) {
+    ProgressBar* fill = ProgressBar::create(picture);
+    fill->set_position(middle(back));
+    fill->set_bar_change_rate({1, 0});
+    fill->set_midpoint(midpoint);
+    fill->set_percentage(0);
+    back->add_child(fill);
+    return fill;
+}
+
+void Hold_Input(Node* owner, float seconds, std::function<void(bool on)> set_input) {
+    owner->unschedule(kInputHoldKey);
+    set_input(false);
+    owner->schedule_once([set_input](float) { set_input(true); }, seconds, kInputHoldKey);
+}
+
+}  // namespace kit
