@@ -114,8 +114,8 @@ void Director::leave(const std::function<void()>& change, const Node* keep) {
     }
 }
 
-// A leave through a transition arrives when the transition ends; the scene
-// it leaves keeps running until then.
+// A leave through a transition arrives when the transition ends; until then
+// no other change is taken.
 void Director::leave_applied(Scene* now_running) {
     if (now_running && now_running->is_transition()) {
         leave_transition_ = now_running;
