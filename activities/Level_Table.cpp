@@ -1,5 +1,7 @@
 #include "activities/Level_Table.h"
 
+#include "activities/cabin/Cabin_View.h"
+#include "activities/food/Cafeteria.h"
 #include "activities/ground/Cargo_Loading.h"
 #include "activities/ground/Immegration_Department.h"
 #include "screens/Common_ReplaceScene.h"
@@ -11,6 +13,8 @@ void Register_Built_Levels() {
         Level_Scene_Factory make;
     };
     static const Entry kBuilt[] = {
+        {1, &Cabin_View::createScene},
+        {2, &Cafeteria::createScene},
         {3, &Cargo_Loading::createScene},
         {4, &Immegration_Department::createScene},
     };

@@ -59,8 +59,10 @@ constexpr int kTitle = -1, kLevelMap = 0;
 const Monkey_Row kScenes[] = {
     {"MainScreen", kTitle},
     {"LevelScreen", kLevelMap},
+    {"Cafeteria", 2, [] { return CA_STN || CA_Hand; }},
     {"Cargo_Loading", 3, [] { return CL_STN || CL_Hand; }},
     {"Immegration_Department", 4, [] { return ID_STN || ID_Hand; }},
+    {"Cabin_View", 1, [] { return CBNV_STN || CBNV_Hand; }},
 };
 
 const uint64_t kSeeds[] = {101, 202, 303};

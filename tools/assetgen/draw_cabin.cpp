@@ -496,15 +496,18 @@ VARIANT(bg, cockpit) {  // windscreen see-through between y 640 and 860
 VARIANT(bg, runway) {  // sky above, runway below; each frame moves the centre line
     cairo_t* cr = p.cr;
     const double W = p.W, H = p.H;
+    // The horizon 300 px above the middle, which the window shows before the
+    // take-off; the sky above it fills the window once the view has rolled away.
+    const double horizon = H / 2 + 300;
     auto rng = rng_for(p.e);
-    sky(cr, W, 0, p.Y(1300), hex("#1f77d0"), hex("#bfe3ff"));
+    sky(cr, W, 0, p.Y(horizon), hex("#1f77d0"), hex("#bfe3ff"));
     for (int k = 0; k < 6; ++k) cloud_at(cr, urand(rng, 0, W), urand(rng, 60, 600), urand(rng, 60, 140));
-    ground(cr, W, p.Y(1300), H, hex("#58d68d"));
-    cairo_move_to(cr, W / 2 - 40, p.Y(1300)); cairo_line_to(cr, W / 2 + 40, p.Y(1300)); cairo_line_to(cr, W, H); cairo_line_to(cr, 0, H); cairo_close_path(cr);
+    ground(cr, W, p.Y(horizon), H, hex("#58d68d"));
+    cairo_move_to(cr, W / 2 - 40, p.Y(horizon)); cairo_line_to(cr, W / 2 + 40, p.Y(horizon)); cairo_line_to(cr, W, H); cairo_line_to(cr, 0, H); cairo_close_path(cr);
     fill_line(cr, hex("#566573"), 0);
     double off = p.e.series_pos() * 60;
-    for (double y = p.Y(1300) + off; y < H; y += 120) {
-        double f = (y - p.Y(1300)) / (H - p.Y(1300));
+    for (double y = p.Y(horizon) + off; y < H; y += 120) {
+        double f = (y - p.Y(horizon)) / (H - p.Y(horizon));
         cairo_rectangle(cr, W / 2 - 4 - 16 * f, y, 8 + 32 * f, 40 + 40 * f);
     }
     set(cr, kWhite);
