@@ -18,22 +18,15 @@
 #include "screens/MainScreen.h"
 #include "shell/BridgeClass.h"
 #include "shell/Globals.h"
+#include "shell/Scene_Kit.h"
 
 using namespace vl;
+using namespace kit;
 
 namespace {
-const char* const kTouchEnableKey = "Touch_Enable";
-
-Sprite* make_sprite(Node* parent, const char* file, Vec2 p, int z = 0) {
-    Sprite* s = Sprite::create(file);
-    s->set_position(p);
-    parent->add_child(s, z);
-    return s;
-}
-
 // A dimmer behind a popup, clear until the popup opens.
 Sprite* make_dimmer(Node* parent, float scale_x, float scale_y, int z) {
-    Sprite* s = make_sprite(parent, "Black_Screen.png", {320, 568}, z);
+    Sprite* s = put(parent, "Black_Screen.png", {320, 568}, z);
     s->set_scale(scale_x, scale_y);
     s->set_opacity(0);
     return s;
@@ -148,18 +141,14 @@ void Setting_Panel::Build_Corner_Buttons() {
     }
 
     auto corner = [&](const char* file, int i) {
-        Sprite* s = make_sprite(Btn_Layer, file,
-                                {float(Btn_X + i * Btn_Step_X), float(Btn_Y + i * Btn_Step_Y)});
-        s->set_scale(Item_Scale);
-        return s;
+        return put(Btn_Layer, file, {float(Btn_X + i * Btn_Step_X), float(Btn_Y + i * Btn_Step_Y)}, 0, Item_Scale);
     };
     Setting_Btn = corner("BT_SETTING.png", 0);
     Level_Btn = corner("BT_Level.png", 1);
     Done_Btn = corner("BT_Done.png", 2);
     Done_Btn->set_opacity(0);
 
-    Icon_Ad = make_sprite(this, "Icon_Ad.png", Icon_Pos);
-    Icon_Ad->set_visible(false);
+    Icon_Ad = put(this, "Icon_Ad.png", Icon_Pos, 0, 1, false);
     Icon_Ad->run_action(make_action<RepeatForever>(
         seq({make_action<ScaleTo>(0.5, 0.95f, 1.1f), make_action<ScaleTo>(0.5, 1.0f, 1.05f)})));
 }
@@ -171,21 +160,21 @@ void Setting_Panel::Build_Setting_Popup() {
     bool sound_on = store.get_bool(KEY_SoundOn);
     bool music_on = store.get_bool(KEY_MusicOn);
     SP_Black = make_dimmer(Btn_Layer, 2, 2, 0);
-    SP_Popup = make_sprite(Btn_Layer, "BT_Setting_Popup.png", {320, 370});
+    SP_Popup = put(Btn_Layer, "BT_Setting_Popup.png", {320, 370});
     SP_Popup->set_scale(0);
-    Sound_Btn = make_sprite(SP_Popup, sound_on ? "BT_ON.png" : "BT_OFF.png", {550, 345});
-    Music_Btn = make_sprite(SP_Popup, music_on ? "BT_ON.png" : "BT_OFF.png", {550, 220});
+    Sound_Btn = put(SP_Popup, sound_on ? "BT_ON.png" : "BT_OFF.png", {550, 345});
+    Music_Btn = put(SP_Popup, music_on ? "BT_ON.png" : "BT_OFF.png", {550, 220});
     if (music_on) Audio::instance().set_background_music_volume(0.02f);
-    Home_Btn = make_sprite(SP_Popup, "BT_HOME_STN.png", {360, 100});
+    Home_Btn = put(SP_Popup, "BT_HOME_STN.png", {360, 100});
     Home_Btn->set_scale(1);
-    Close_Btn = make_sprite(SP_Popup, "BT_CLOSE.png", {660, 550});
+    Close_Btn = put(SP_Popup, "BT_CLOSE.png", {660, 550});
 }
 
 void Setting_Panel::Build_Exit_Popup() {
     // Drawn above the level-complete popup: the back key may open it while
     // that one is up.
     EP_Black = make_dimmer(Btn_Layer, 1, 1.5f, 2);
-    EP_Popup = make_sprite(Btn_Layer, "BT_EXIT_POPUP.png", {320, 370}, 2);
+    EP_Popup = put(Btn_Layer, "BT_EXIT_POPUP.png", {320, 370}, 2);
     EP_Popup->set_scale(0);
     auto item = [](const char* file, Vec2 p, MenuItemImage::Callback cb) {
         MenuItemImage* it = MenuItemImage::create(file, file, std::move(cb));
@@ -203,11 +192,11 @@ void Setting_Panel::Build_Exit_Popup() {
 
 void Setting_Panel::Build_LC_Popup() {
     LC_Black = make_dimmer(Btn_Layer, 1, 1.5f, 1);
-    LC_Popup_ = make_sprite(Btn_Layer, "BT_LCPopup.png", {320, 400}, 1);
+    LC_Popup_ = put(Btn_Layer, "BT_LCPopup.png", {320, 400}, 1);
     LC_Popup_->set_scale(0);
-    LC_Next = make_sprite(LC_Popup_, "LC_NEXT.png", {635.33f, 189.33f});
-    LC_Replay = make_sprite(LC_Popup_, "LC_REPLAY.png", {415.33f, 189.33f});
-    LC_Level = make_sprite(LC_Popup_, "LC_Level.png", {188.67f, 189.33f});
+    LC_Next = put(LC_Popup_, "LC_NEXT.png", {635.33f, 189.33f});
+    LC_Replay = put(LC_Popup_, "LC_REPLAY.png", {415.33f, 189.33f});
+    LC_Level = put(LC_Popup_, "LC_Level.png", {188.67f, 189.33f});
 }
 
 void Setting_Panel::update(float dt) {
@@ -249,12 +238,10 @@ void Setting_Panel::Touch_Enable() { Listener->set_enabled(true); }
 void Setting_Panel::Touch_Disable() { Listener->set_enabled(false); }
 
 void Setting_Panel::Touch_Duration(float seconds) {
-    unschedule(kTouchEnableKey);
-    Touch_Disable();
-    schedule_once([this](float) { Touch_Enable(); }, seconds, kTouchEnableKey);
+    Hold_Input(this, seconds, [this](bool on) { on ? Touch_Enable() : Touch_Disable(); });
 }
 
-void Setting_Panel::Tap_Sound() { Audio::instance().play_effect("Tap_Button.mp3"); }
+void Setting_Panel::Tap_Sound() { play("Tap_Button.mp3"); }
 
 // Once the child has chosen to leave, nothing here takes a second choice.
 static bool leaving() { return Director::instance().leaving(); }
@@ -326,7 +313,7 @@ void Setting_Panel::Open_Setting_Popup() {
     Touch_Disable();
     SP_Popup->stop_all_actions();
     SP_Black->stop_all_actions();
-    Audio::instance().play_effect("PanelIn.mp3");
+    play("PanelIn.mp3");
     SP_Popup->run_action(make_action<EaseBackOut>(make_action<ScaleTo>(0.5, Item_Scale + 0.2f)));
     SP_Black->run_action(seq({make_action<EaseBackOut>(make_action<FadeTo>(0.2, 200)), delay(0.3),
                               call([this] { Touch_Enable(); })}));
@@ -358,7 +345,7 @@ void Setting_Panel::Hide_Setting_Popup() {
     Touch_Disable();
     SP_Popup->stop_all_actions();
     SP_Black->stop_all_actions();
-    Audio::instance().play_effect("PanelOut.mp3");
+    play("PanelOut.mp3");
     SP_Popup->run_action(make_action<EaseBackIn>(make_action<ScaleTo>(0.5, 0.0f)));
     SP_Black->run_action(seq({make_action<FadeTo>(0.5, 0), delay(0.15), call([this] {
                                   Touch_Enable();
@@ -428,7 +415,7 @@ void Setting_Panel::Open_Exit_Popup() {
     Touch_Disable();
     EP_Popup->stop_all_actions();
     EP_Black->stop_all_actions();
-    Audio::instance().play_effect("PanelIn.mp3");
+    play("PanelIn.mp3");
     EP_Popup->run_action(make_action<EaseBackOut>(make_action<ScaleTo>(0.5, Item_Scale + 0.25f)));
     EP_Black->run_action(seq({make_action<EaseBackOut>(make_action<FadeTo>(0.2, 200)), delay(0.3),
                               call([this] { Touch_Enable(); })}));
@@ -446,7 +433,7 @@ void Setting_Panel::Hide_Exit_Popup() {
     Exit_Open_ = 0;
     EP_Popup->stop_all_actions();
     EP_Black->stop_all_actions();
-    Audio::instance().play_effect("PanelOut.mp3");
+    play("PanelOut.mp3");
     EP_Popup->run_action(make_action<EaseBackIn>(make_action<ScaleTo>(0.5, 0.0f)));
     EP_Black->run_action(seq({make_action<FadeTo>(0.2, 0), delay(0.3), call([this] { Popup_Closed(); })}));
 }
@@ -492,7 +479,7 @@ void Setting_Panel::Replace_Sceen() {
 // --- level complete -----------------------------------------------------------
 
 void Setting_Panel::Enable_Done_Btn() {
-    Audio::instance().play_effect("Button_Scale.mp3");
+    play("Button_Scale.mp3");
     Done_Btn->set_visible(true);
     Done_Btn->set_opacity(255);
     Done_Btn->run_action(make_action<RepeatForever>(
@@ -532,7 +519,7 @@ void Setting_Panel::Open_LevelComplete_Popup() {
     if (Exit_Open_) Hide_Exit_Popup();
     LC_Popup_->stop_all_actions();
     LC_Black->stop_all_actions();
-    Audio::instance().play_effect("PanelIn.mp3");
+    play("PanelIn.mp3");
     LC_Popup_->run_action(make_action<EaseBackOut>(make_action<ScaleTo>(0.5, Item_Scale)));
     LC_Black->run_action(seq({make_action<EaseBackOut>(make_action<FadeTo>(0.2, 200)), delay(0.3),
                               call([this] { Touch_Enable(); })}));
