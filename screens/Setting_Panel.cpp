@@ -371,38 +371,22 @@ void Setting_Panel::Home_btn_Click() {
 }
 
 void Setting_Panel::Music_OffSP_Click() {
-    Music_Btn->run_action(popup_press());
-    auto& store = Settings::instance();
-    auto& audio = Audio::instance();
-    if (store.get_bool(KEY_MusicOn)) {
-        store.set_bool(KEY_MusicOn, false);
-        store.flush();
-        Music_Btn->set_texture("BT_OFF.png");
-        audio.set_background_music_volume(0);
-    } else {
-        store.set_bool(KEY_MusicOn, true);
-        store.flush();
-        audio.set_background_music_volume(0.02f);
-        Music_Btn->set_texture("BT_ON.png");
-    }
-    Tap_Sound();
+    Flip_Switch(Music_Btn, KEY_MusicOn, &Audio::set_background_music_volume, 0.02f, 0.0f);
 }
 
-void Setting_Panel::Sound_OffSP_Click() {
-    Sound_Btn->run_action(popup_press());
+// Off still plays effects, at 0.001: the tap is there but not heard.
+void Setting_Panel::Sound_OffSP_Click() { Flip_Switch(Sound_Btn, KEY_SoundOn, &Audio::set_effects_volume, 1.0f, 0.001f); }
+
+// A stored switch flips, with its picture and the volume it governs.
+void Setting_Panel::Flip_Switch(Sprite* button, const char* key, void (Audio::*set_volume)(float), float on,
+                                float off) {
+    button->run_action(popup_press());
     auto& store = Settings::instance();
-    auto& audio = Audio::instance();
-    if (store.get_bool(KEY_SoundOn)) {
-        store.set_bool(KEY_SoundOn, false);
-        store.flush();
-        audio.set_effects_volume(0.001f);
-        Sound_Btn->set_texture("BT_OFF.png");
-    } else {
-        store.set_bool(KEY_SoundOn, true);
-        store.flush();
-        audio.set_effects_volume(1.0f);
-        Sound_Btn->set_texture("BT_ON.png");
-    }
+    const bool now_on = !store.get_bool(key);
+    store.set_bool(key, now_on);
+    store.flush();
+    (Audio::instance().*set_volume)(now_on ? on : off);
+    button->set_texture(now_on ? "BT_ON.png" : "BT_OFF.png");
     Tap_Sound();
 }
 

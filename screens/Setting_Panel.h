@@ -5,6 +5,7 @@
 
 namespace vl {
 class Sprite;
+class Audio;
 class Menu;
 class MenuItemImage;
 class TouchListenerAll;
@@ -78,6 +79,7 @@ private:
     void Close_Btn_Click();
     void Music_OffSP_Click();
     void Sound_OffSP_Click();
+    void Flip_Switch(vl::Sprite* button, const char* key, void (vl::Audio::*set_volume)(float), float on, float off);
     void Open_Exit_Popup();
     void Close_Exit_Popup();
     void Hide_Exit_Popup();
