@@ -171,14 +171,7 @@ void Activity_Base::Click_Common_Action(Sprite* item, const std::string& picture
     Tap_Sound();
     Is_Busy = true;
     item->set_visible(false);
-    Tool->set_rotation(0);
-    Tool->set_opacity(255);
-    Tool->set_texture(picture);
-    Tool->set_visible(true);
-    Tool->set_scale(Item_Scale);
-    Tool->set_anchor_point({0.5f, 0.0f});
-    Tool->set_position(point);
-    Tool->set_flipped_x(false);
+    Take_In_Hand(Tool, picture, point);
     Pick_Up_Changes(item);
     Tap_Indication();
     STN->Hide_All_Btn();

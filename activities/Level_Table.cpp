@@ -1,6 +1,7 @@
 #include "activities/Level_Table.h"
 
 #include "activities/cabin/Cabin_View.h"
+#include "activities/cabin/Indoor_Cleaning.h"
 #include "activities/food/Cafeteria.h"
 #include "activities/ground/Cargo_Loading.h"
 #include "activities/ground/Immegration_Department.h"
@@ -17,6 +18,7 @@ void Register_Built_Levels() {
         {2, &Cafeteria::createScene},
         {3, &Cargo_Loading::createScene},
         {4, &Immegration_Department::createScene},
+        {5, &Indoor_Cleaning::createScene},
     };
     for (const Entry& e : kBuilt) Register_Level_Scene(e.level, e.make);
 }

@@ -17,6 +17,7 @@
 #include "shell/Globals.h"
 #include "shell/HostChannel.h"
 #include "shell/Hand_Indication.h"
+#include "tests/activities/activity_fixture.h"
 #include "tests/common/temp_dir.h"
 
 using namespace vl;
@@ -196,40 +197,6 @@ struct Banner_Sdk : AdSdk {
     void show_more_apps() override {}
     bool icon_loaded() override { return false; }
     int banner_height_px() override { return px; }
-};
-
-class Activity_Test : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Settings::set_folder(dir_.path());
-        Director::instance().reset();
-        Director::instance().set_window_size({640, 1136});
-        Audio::instance().clear_records();
-    }
-    void TearDown() override {
-        set_ad_sdk(nullptr);
-        Director::instance().reset();
-        Settings::set_folder("");
-    }
-
-    template <class T, class... A>
-    T* run(A... args) {
-        Scene* s = Scene::create();
-        T* layer = T::create(args...);
-        s->add_child(layer);
-        Director::instance().run_with_scene(s);
-        drv.frames(1);
-        return layer;
-    }
-
-    static int count(const std::string& op, const std::string& file) {
-        int n = 0;
-        for (const SoundRecord& r : Audio::instance().records()) n += r.op == op && (file.empty() || r.file == file);
-        return n;
-    }
-
-    FrameDriver drv;
-    vl::test::Temp_Dir dir_{"velorin-activity"};
 };
 
 TEST_F(Activity_Test, ReleaseAwayReturnsTheToolAndHintsAgain) {
