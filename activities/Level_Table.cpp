@@ -2,7 +2,10 @@
 
 #include "activities/ground/Cargo_Loading.h"
 #include "activities/ground/Immegration_Department.h"
+#include "activities/minigames/Coin_Collect.h"
+#include "activities/minigames/Parking_View.h"
 #include "screens/Common_ReplaceScene.h"
+#include "screens/Minigame_LevelScreen.h"
 
 // The levels whose scenes exist so far; a level missing here starts nothing.
 void Register_Built_Levels() {
@@ -13,6 +16,10 @@ void Register_Built_Levels() {
     static const Entry kBuilt[] = {
         {3, &Cargo_Loading::createScene},
         {4, &Immegration_Department::createScene},
+        {9, &Minigame_LevelScreen::createScene},
     };
     for (const Entry& e : kBuilt) Register_Level_Scene(e.level, e.make);
+    // Level 9's chooser starts these.
+    Register_Minigame(Minigame::Parking, &Parking_View::createScene);
+    Register_Minigame(Minigame::Coin_Collect, &Coin_Collect::createScene);
 }
