@@ -161,7 +161,9 @@ void Coin_Collect::Shake() {
     Node* stage = parent();
     if (!stage) return resume();
     Action* wobble = seq({make_action<MoveBy>(0.1, Vec2{-5, 5}), make_action<MoveBy>(0.1, Vec2{5, -5})});
-    stage->run_action(seq({make_action<Repeat>(wobble, 5), call([this] { resume(); })}));
+    // Back exactly where it stood: a hundred shakes must not add up their rounding.
+    stage->run_action(
+        seq({make_action<Repeat>(wobble, 5), make_action<Place>(stage->position()), call([this] { resume(); })}));
 }
 
 void Coin_Collect::Hit_Test() {
