@@ -21,6 +21,7 @@
 #include "screens/LevelScreen.h"
 #include "screens/MainScreen.h"
 #include "shell/Globals.h"
+#include "tests/play/minigame_steps.h"
 #include "tests/play/play_helper.h"
 
 using namespace vl;
@@ -61,6 +62,11 @@ const Monkey_Row kScenes[] = {
     {"LevelScreen", kLevelMap},
     {"Cargo_Loading", 3, [] { return CL_STN || CL_Hand; }},
     {"Immegration_Department", 4, [] { return ID_STN || ID_Hand; }},
+    {"Minigame_LevelScreen", 9},
+    {"Parking_View", 9, [] { return PV_STN || PV_Hand; },
+     [](play::Game& g) { return minigames::choose_from_chooser(g, 1, "Parking_View"); }},
+    {"Coin_Collect", 9, [] { return CC_STN || CC_Hand; },
+     [](play::Game& g) { return minigames::choose_from_chooser(g, 2, "Coin_Collect"); }},
 };
 
 const uint64_t kSeeds[] = {101, 202, 303};

@@ -23,7 +23,12 @@ void open_chooser(play::Game& g) {
 }
 
 bool choose_from_chooser(play::Game& g, int type, const std::string& scene) {
-    if (!g.wait_until([type] { return button_ready(type); }, 5)) return false;
+    // Online, level 9 comes through the loading screen and its ad.
+    if (!g.wait_for_scene("Minigame_LevelScreen", 15)) return false;
+    // A full-screen ad still up would take the tap.
+    auto& ad = g.host().state();
+    if (!g.wait_until([&] { return button_ready(type) && !ad.interstitial_shown && !ad.rewarded_shown; }, 5))
+        return false;
     g.driver().tap(play::centre(play::find_shown(kit::numbered("MLS_Thumb_%d.png", type))));
     return g.wait_for_scene(scene, 5);
 }

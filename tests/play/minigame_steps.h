@@ -14,7 +14,8 @@ bool button_ready(int type);
 void open_chooser(play::Game& g);
 // Taps the chooser's button `type`; its game comes up settled.
 void choose(play::Game& g, int type, const std::string& scene);
-// The same from the running chooser, for the monkey: false when it fails.
+// The same once level 9 is started (the chooser may still be coming),
+// for the monkey: false when it fails.
 bool choose_from_chooser(play::Game& g, int type, const std::string& scene);
 
 }  // namespace minigames
