@@ -1,13 +1,11 @@
 #pragma once
 #include <array>
 
-#include "platform/scene/scene.h"
+#include "screens/Button_Screen.h"
 #include "screens/Common_ReplaceScene.h"
 
 namespace vl {
 class Button;
-class Menu;
-class MenuItemImage;
 class ParticleSystem;
 class Sprite;
 }  // namespace vl
@@ -21,33 +19,26 @@ Level_Scene_Factory Minigame_Scene(int type);
 
 // Level 9: a chooser with two picture buttons. Selected_Level stays 9 while
 // a game runs, so the game's replay comes back here.
-class Minigame_LevelScreen : public vl::Layer {
+class Minigame_LevelScreen : public Button_Screen {
 public:
     static vl::Scene* createScene();
     static Minigame_LevelScreen* create();
     bool init() override;
     const char* class_name() const override { return "Minigame_LevelScreen"; }
-    void update(float dt) override;
 
-    // For tests: button 1 (parking) or 2 (coin collect), and the back item.
+    // For tests: button 1 (parking) or 2 (coin collect).
     vl::Button* Game_Button(int type) const;
-    vl::MenuItemImage* Back_Item() const { return Back_Btn; }
 
-    void Touch_Enable();
-    void Touch_Disable();
-    void Touch_Duration(float seconds);
+protected:
+    vl::Scene* Back_Scene() const override;
 
 private:
     void Level_Start_Effect();
     void Level_ThumbClick(vl::Button* button);
     void Replace_Scene(int type);
-    void Back_Button_Click();
     void Tap_Sound();
-    void On_Key_Released(int code);
 
     vl::Sprite* BG = nullptr;
     std::array<vl::Button*, 3> Buttons{};  // by tag; 0 unused
-    vl::MenuItemImage* Back_Btn = nullptr;
-    vl::Menu* Back_Menu = nullptr;
     vl::ParticleSystem* Tap_Burst = nullptr;
 };

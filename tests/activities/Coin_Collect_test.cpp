@@ -20,11 +20,10 @@ using namespace vl;
 namespace {
 
 // Level 9 entered from the level map and coin collect chosen.
-class Coin_Collect_Edge : public play::Level_Test {
+class Coin_Collect_Edge : public minigames::Minigame_Test {
 protected:
     void SetUp() override {
-        start(9, "Minigame_LevelScreen", 7);
-        if (!HasFatalFailure()) minigames::choose(g(), 2, "Coin_Collect");
+        start_game(2, "Coin_Collect");
         if (!HasFatalFailure()) cc = coins::scene();
     }
     // The plane in `lane`, slid there if it is not.

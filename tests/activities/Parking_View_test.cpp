@@ -14,12 +14,9 @@ using namespace vl;
 namespace {
 
 // Level 9 entered from the level map and plane parking chosen.
-class Parking_View_Edge : public play::Level_Test {
+class Parking_View_Edge : public minigames::Minigame_Test {
 protected:
-    void SetUp() override {
-        start(9, "Minigame_LevelScreen", 7);
-        if (!HasFatalFailure()) minigames::choose(g(), 1, "Parking_View");
-    }
+    void SetUp() override { start_game(1, "Parking_View"); }
 };
 
 TEST_F(Parking_View_Edge, APlaneLetGoOnAnotherKindsAreaFliesOffUnparked) {

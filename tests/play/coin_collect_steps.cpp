@@ -4,7 +4,6 @@
 
 #include "activities/minigames/Coin_Collect.h"
 #include "platform/runtime/scene_dump.h"
-#include "platform/scene/label.h"
 #include "platform/scene/sprite.h"
 #include "shell/Scene_Kit.h"
 
@@ -14,13 +13,7 @@ namespace coins {
 
 Coin_Collect* scene() { return kit::scene_of<Coin_Collect>(); }
 
-std::string score_label() {
-    Node* panel = play::find_shown("CC_Panel.png");
-    if (!panel) return "";
-    for (Node* c : panel->children())
-        if (auto* l = dynamic_cast<Label*>(c)) return l->string();
-    return "";
-}
+std::string score_label() { return play::label_on("CC_Panel.png"); }
 
 bool clear_of_objects(float ahead) {
     Coin_Collect* cc = scene();

@@ -41,4 +41,9 @@ void choose(play::Game& g, int type, const std::string& scene) {
     EXPECT_EQ(Selected_Level, 9);
 }
 
+void Minigame_Test::start_game(int type, const std::string& scene) {
+    start(9, "Minigame_LevelScreen", 7);
+    if (!HasFatalFailure()) choose(g(), type, scene);
+}
+
 }  // namespace minigames

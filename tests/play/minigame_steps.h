@@ -18,4 +18,11 @@ void choose(play::Game& g, int type, const std::string& scene);
 // for the monkey: false when it fails.
 bool choose_from_chooser(play::Game& g, int type, const std::string& scene);
 
+// A test that boots its own game (one a process) and starts one of level
+// 9's games from the level map through the chooser.
+class Minigame_Test : public play::Level_Test {
+protected:
+    void start_game(int type, const std::string& scene);
+};
+
 }  // namespace minigames

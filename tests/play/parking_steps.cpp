@@ -8,7 +8,6 @@
 
 #include "activities/minigames/Parking_View.h"
 #include "platform/runtime/scene_dump.h"
-#include "platform/scene/label.h"
 #include "shell/Globals.h"
 #include "shell/Scene_Kit.h"
 
@@ -20,13 +19,7 @@ namespace parking {
 
 Parking_View* scene() { return kit::scene_of<Parking_View>(); }
 
-std::string counter() {
-    Node* box = play::find_shown("PV_Plane_Label_Box.png");
-    if (!box) return "";
-    for (Node* c : box->children())
-        if (auto* l = dynamic_cast<Label*>(c)) return l->string();
-    return "";
-}
+std::string counter() { return play::label_on("PV_Plane_Label_Box.png"); }
 
 Node* ring() { return play::find_shown("Round_Indication.png"); }
 
