@@ -42,6 +42,7 @@ void Button_Screen::Add_Back_Menu() {
 }
 
 void Button_Screen::Listen_And_Start() {
+    // Touches only need claiming here: the buttons and the menu take their own.
     auto* touch = TouchListenerOne::create();
     touch->on_began = [](Touch*, Event*) { return true; };
     auto& events = Director::instance().events();

@@ -98,16 +98,26 @@ bool LevelScreen::init() {
     // keep blocking the next screens' touches.
     PopupOpen = false;
 
-    BG = Sprite::create("LD_BG.png");
-    BG->set_position(320, 568);
-    add_child(BG);
-
+    BG = kit::put(this, "LD_BG.png", {320, 568});
     Split_Value_Call(BridgeClass::Show_Level_No(0));
+    Put_Level_Buttons();
+    Place_Level_Buttons();
+    Add_Back_Menu();
+    Tap_Burst = ParticleSystem::create("Tool_Complete.plist");
+    Tap_Burst->set_scale(Item_Scale);
+    Tap_Burst->stop_system();
+    add_child(Tap_Burst, 1);
+    schedule_once([this](float) { Level_Start_Effect(); }, 0.5f, "Level_Start_Effect");
+    Listen_And_Start();
+    return true;
+}
 
-    char file[64];
+Scene* LevelScreen::Back_Scene() const { return MainScreen::createScene(); }
+
+// Each at the place with its own number until the order moves it.
+void LevelScreen::Put_Level_Buttons() {
     for (int n = 1; n <= 10; ++n) {
-        std::snprintf(file, sizeof file, "LS_Thumb_%d.png", n);
-        Button* b = Button::create(file);
+        Button* b = Button::create(kit::numbered("LS_Thumb_%d.png", n));
         b->set_tag(n);
         b->set_anchor_point({0.5f, 1.0f});
         b->set_zoom_on_press(false);
@@ -120,27 +130,16 @@ bool LevelScreen::init() {
         add_child(b);
         Buttons[size_t(n)] = b;
     }
+}
 
+void LevelScreen::Place_Level_Buttons() {
     for (int k = 1; k <= 10; ++k) {
         int level = Order_.Level[size_t(k)];
         LVL_Value[k] = std::to_string(level);
         Place_Of[size_t(level)] = k;
         Buttons[size_t(level)]->set_position(kPlaces[k].x, kPlaces[k].y);
     }
-
-    Add_Back_Menu();
-
-    Tap_Burst = ParticleSystem::create("Tool_Complete.plist");
-    Tap_Burst->set_scale(Item_Scale);
-    Tap_Burst->stop_system();
-    add_child(Tap_Burst, 1);
-
-    schedule_once([this](float) { Level_Start_Effect(); }, 0.5f, "Level_Start_Effect");
-    Listen_And_Start();
-    return true;
 }
-
-Scene* LevelScreen::Back_Scene() const { return MainScreen::createScene(); }
 
 void LevelScreen::Level_Start_Effect() {
     for (int k = 1; k <= 10; ++k) {

@@ -55,6 +55,8 @@ protected:
 private:
     void Split_Value_Call(const std::string& text) { Order_.Split_Value_Call(text); }
     void Default_Value_Show() { Order_.Default_Value_Show(); }
+    void Put_Level_Buttons();
+    void Place_Level_Buttons();
     void Level_ThumbClick(vl::Button* button);
     void Level_Start_Effect();
     void Replace_Scene();
