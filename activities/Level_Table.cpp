@@ -5,6 +5,7 @@
 #include "activities/food/Cafeteria.h"
 #include "activities/ground/Cargo_Loading.h"
 #include "activities/ground/Immegration_Department.h"
+#include "activities/ground/Outdoor_Cleaning_View.h"
 #include "activities/minigames/Coin_Collect.h"
 #include "activities/minigames/Parking_View.h"
 #include "screens/Common_ReplaceScene.h"
@@ -22,6 +23,7 @@ void Register_Built_Levels() {
         {3, &Cargo_Loading::createScene},
         {4, &Immegration_Department::createScene},
         {5, &Indoor_Cleaning::createScene},
+        {7, &Outdoor_Cleaning_View::createScene},
         {9, &Minigame_LevelScreen::createScene},
     };
     for (const Entry& e : kBuilt) Register_Level_Scene(e.level, e.make);
