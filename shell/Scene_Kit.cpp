@@ -5,6 +5,7 @@
 #include "platform/actions/action.h"
 #include "platform/runtime/director.h"
 #include "platform/runtime/transition.h"
+#include "platform/scene/label.h"
 #include "platform/scene/progress_bar.h"
 #include "platform/services/audio.h"
 #include "platform/services/random.h"
@@ -94,6 +95,15 @@ ProgressBar* Put_Progress_Bar(Sprite* back, const std::string& picture, Vec2 mid
     fill->set_percentage(0);
     back->add_child(fill);
     return fill;
+}
+
+Label* Put_Count_Label(Node* box, const std::string& text, Vec2 position) {
+    Label* l = Label::create(text, "IMPACT.TTF", 80);
+    l->set_position(position);
+    l->set_text_color({255, 255, 0, 255});
+    l->enable_outline({100, 100, 100, 255}, 2);
+    box->add_child(l);
+    return l;
 }
 
 void Hold_Input(Node* owner, float seconds, std::function<void(bool on)> set_input) {

@@ -12,6 +12,7 @@
 
 namespace vl {
 class Action;
+class Label;
 class ProgressBar;
 }  // namespace vl
 
@@ -67,6 +68,10 @@ void Drift(vl::Sprite* cloud, int min_s, int max_s);
 // A bar-type fill from `picture` at the centre of `back`, empty, filling
 // along x from `midpoint`.
 vl::ProgressBar* Put_Progress_Bar(vl::Sprite* back, const std::string& picture, vl::Vec2 midpoint);
+
+// The yellow, grey-outlined count on a counter box (IMPACT.TTF at 80),
+// at `position` in the box's space.
+vl::Label* Put_Count_Label(vl::Node* box, const std::string& text, vl::Vec2 position);
 
 // Switches input off now and on again after `seconds`. One key for every
 // screen, so the last call decides when input returns.

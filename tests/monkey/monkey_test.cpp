@@ -25,6 +25,7 @@
 #include "screens/MainScreen.h"
 #include "shell/BridgeClass.h"
 #include "shell/Globals.h"
+#include "tests/play/minigame_steps.h"
 #include "tests/play/outdoor_cleaning_view_steps.h"
 #include "tests/play/play_helper.h"
 
@@ -74,6 +75,11 @@ const Monkey_Row kScenes[] = {
     {"Indoor_Cleaning", 5, [] { return IC_STN || IC_Hand || WP || IC_W_Hand; }, nullptr, true},
     {"Outdoor_Cleaning_View", 7, [] { return ODCV_STN || ODCV_Hand; }},
     {"Wire_Connection", 7, [] { return WC_STN || WC_Hand; }, &exterior::play_to_the_wires},
+    {"Minigame_LevelScreen", 9},
+    {"Parking_View", 9, [] { return PV_STN || PV_Hand; },
+     [](play::Game& g) { return minigames::choose_from_chooser(g, 1, "Parking_View"); }},
+    {"Coin_Collect", 9, [] { return CC_STN || CC_Hand; },
+     [](play::Game& g) { return minigames::choose_from_chooser(g, 2, "Coin_Collect"); }},
 };
 
 const uint64_t kSeeds[] = {101, 202, 303};
