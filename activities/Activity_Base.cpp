@@ -215,7 +215,7 @@ Vec2 Activity_Base::In_Layer(const Node* n) const {
     return convert_to_node_space(n->parent()->convert_to_world_space(n->position()));
 }
 
-void Activity_Base::Arrow_Hint(Vec2 at, float delay_s) { Hand->Arrow1Indi(at, delay_s, 0.6f, 180, -1, false); }
+void Activity_Base::Arrow_Hint(Vec2 at, float delay_s, float scale) { Hand->Arrow1Indi(at, delay_s, scale, 180, -1, false); }
 
 void Activity_Base::Sound_Timer(const char* sound, float period) {
     if (!BG || BG->number_of_running_actions() > 0) return;
@@ -246,6 +246,12 @@ void Activity_Base::Reset_Began() {
 void Activity_Base::Tool_Done_Particle(Vec2 point) {
     Appriciation();
     Particle(this, point, 0.1f, false, 2);
+}
+
+void Activity_Base::Close_Maker() {
+    Touch_Enable();
+    Director& d = Director::instance();
+    if (!d.in_transition() && d.running_scene() == parent() && d.stack_depth() > 1) d.pop_scene();
 }
 
 void Activity_Base::View_Done() {

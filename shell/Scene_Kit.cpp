@@ -15,7 +15,8 @@ using namespace vl;
 namespace kit {
 
 Sprite* put(Node* parent, const std::string& picture, Vec2 position, int z, float scale, bool shown) {
-    Sprite* s = Sprite::create(picture);
+    // No picture: an empty sprite for frame animations to fill.
+    Sprite* s = picture.empty() ? Sprite::create() : Sprite::create(picture);
     s->set_position(position);
     s->set_scale(scale);
     s->set_visible(shown);
@@ -43,6 +44,12 @@ Action* sound(const char* file) {
 
 bool touchable(const Node* n, Vec2 p) {
     return n && n->visible() && n->number_of_running_actions() == 0 && n->bounding_box().contains(p);
+}
+
+bool squares_meet(const Node* a, const Node* b, float side) {
+    Rect ba = a->bounding_box(), bb = b->bounding_box();
+    auto square = [side](const Rect& r) { return Rect{r.mid_x() - side / 2, r.mid_y() - side / 2, side, side}; };
+    return square(ba).intersects(square(bb));
 }
 
 Vec2 middle(const Node* n) {

@@ -18,7 +18,7 @@ class ProgressBar;
 // and short names like play() stay out of everyone else's way.
 namespace kit {
 
-// A sprite from `picture` added to `parent`.
+// A sprite from `picture` (none: an empty sprite) added to `parent`.
 vl::Sprite* put(vl::Node* parent, const std::string& picture, vl::Vec2 position, int z = 0, float scale = 1,
                 bool shown = true);
 
@@ -32,6 +32,10 @@ vl::Action* sound(const char* file);
 
 // Visible, still and under the point (the point in the node's parent space).
 bool touchable(const vl::Node* n, vl::Vec2 p);
+
+// The drop test of the makers: squares of `side` centred on the centres of
+// the two nodes' bounding boxes meet (both nodes in one parent space).
+bool squares_meet(const vl::Node* a, const vl::Node* b, float side = 40);
 
 // The centre of a node's content, where a child sits to cover it.
 vl::Vec2 middle(const vl::Node* n);
