@@ -1,6 +1,7 @@
 #include "activities/Level_Table.h"
 
 #include "activities/food/Cafeteria.h"
+#include "activities/food/Plane_View.h"
 #include "activities/ground/Cargo_Loading.h"
 #include "activities/ground/Immegration_Department.h"
 #include "screens/Common_ReplaceScene.h"
@@ -15,6 +16,7 @@ void Register_Built_Levels() {
         {2, &Cafeteria::createScene},
         {3, &Cargo_Loading::createScene},
         {4, &Immegration_Department::createScene},
+        {10, &Plane_View::createScene},
     };
     for (const Entry& e : kBuilt) Register_Level_Scene(e.level, e.make);
 }

@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "activities/food/Coldrink_View.h"
+#include "activities/food/IceCream_View.h"
+#include "activities/food/Plane_View.h"
 #include "activities/food/Sandwich_View.h"
 #include "platform/runtime/director.h"
 #include "platform/runtime/scene_dump.h"
@@ -146,3 +148,114 @@ void Maker_Test::open(Scene* (*make)(), const std::string& name) {
 }
 
 }  // namespace makers
+
+namespace service {
+
+namespace {
+// The trolley takes touches: nothing moves there and input is on.
+bool trolley_ready() {
+    Plane_View* pv = scene();
+    return pv && pv->step() == 0 && play::input_on() && !pv->busy() && pv->number_of_running_actions() == 0 &&
+           !play::busy(pv->tool_sprite()) && !Director::instance().in_transition();
+}
+}  // namespace
+
+Plane_View* scene() { return kit::scene_of<Plane_View>(); }
+
+bool order_open() {
+    Plane_View* pv = scene();
+    return pv && pv->bubble()->name() == "OPEN" && !play::busy(pv->bubble()) && trolley_ready();
+}
+
+int wanted() {
+    Plane_View* pv = scene();
+    if (!pv || pv->bubble()->name() != "OPEN") return 0;
+    for (int item = 1; item <= Plane_View::kOrders; ++item)
+        if (pv->bubble_item()->name() == Plane_View::Item_Picture(item)) return item;
+    return 0;
+}
+
+Vec2 over_the_passenger(int item) {
+    Rect b = scene()->passenger(scene()->current_passenger())->world_bounding_box();
+    Vec2 p{b.min_x() + 35, b.mid_y() + 35};
+    return item == kColdDrink || item == kIceCream ? p - Vec2{0, 25} : p;
+}
+
+Node* carried() {
+    Plane_View* pv = scene();
+    return pv && drawn(pv->tool_sprite()) ? pv->tool_sprite() : nullptr;
+}
+
+void wait_for_an_order(play::Game& g) {
+    ASSERT_TRUE(g.wait_until(order_open, 4)) << dump_running_scene_json();
+}
+
+void toggle_the_cake_menu(play::Game& g) {
+    Plane_View* pv = scene();
+    ASSERT_TRUE(g.wait_until(trolley_ready, 2));
+    bool was_open = pv->cake_menu_open();
+    g.driver().tap(centre(pv->cake_stack()));
+    ASSERT_TRUE(g.wait_until([&] { return pv->cake_menu_open() != was_open && trolley_ready(); }, 1))
+        << "the cake menu did not move";
+}
+
+void open_the_maker(play::Game& g, int item) {
+    static const char* const kMaker[] = {"Sandwich_View", "Coldrink_View", "IceCream_View"};
+    ASSERT_TRUE(item >= kSandwich && item <= kIceCream);
+    Plane_View* pv = scene();
+    ASSERT_TRUE(g.wait_until(trolley_ready, 2));
+    Sprite* thing = pv->Holder_Of_Item(item);
+    ASSERT_EQ(thing->tag(), 2) << "already made";
+    g.driver().tap(centre(item == kSandwich ? pv->sandwich_plate() : thing));
+    ASSERT_TRUE(g.wait_for_scene(kMaker[item - kSandwich], 3)) << running_scene_name();
+}
+
+void make(play::Game& g, int item) {
+    open_the_maker(g, item);
+    if (testing::Test::HasFatalFailure()) return;
+    if (item == kSandwich) makers::make_the_sandwich(g);
+    if (item == kColdDrink) makers::make_the_cold_drink(g);
+    if (item == kIceCream) makers::make_the_ice_cream(g);
+    if (testing::Test::HasFatalFailure()) return;
+    makers::wait_for_the_pop(g, "Plane_View");
+    if (testing::Test::HasFatalFailure()) return;
+    // Its ready step comes a moment after the cabin shows again.
+    ASSERT_TRUE(g.wait_until([item] { return scene()->Holder_Of_Item(item)->tag() == 1 && trolley_ready(); }, 2))
+        << "not ready on the trolley";
+}
+
+void serve(play::Game& g, int item) {
+    Plane_View* pv = scene();
+    ASSERT_NE(pv, nullptr);
+    Sprite* thing = pv->Holder_Of_Item(item);
+    if (item >= kSandwich && item <= kIceCream && thing->tag() == 2) make(g, item);
+    if (item <= Plane_View::kCakes && !pv->cake_menu_open()) toggle_the_cake_menu(g);
+    if (testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(g.wait_until(trolley_ready, 2));
+    int order = pv->order_index();
+    Vec2 from = centre(thing), to = over_the_passenger(item);
+    g.press(from);
+    ASSERT_NE(carried(), nullptr) << "item " << item << " was not picked up";
+    g.glide(from, to, 0.4);
+    g.release(to);
+    ASSERT_TRUE(g.wait_until([&] { return pv->bubble()->name() == "CLOSE" || pv->order_index() != order; }, 1))
+        << "he did not take item " << item;
+}
+
+void offer_a_wrong_thing(play::Game& g) {
+    Plane_View* pv = scene();
+    int want = wanted();
+    int meal = want == 9 ? 5 : 9;
+    Sprite* slot = pv->Holder_Of_Item(meal);
+    Vec2 from = centre(slot), to = over_the_passenger(meal);
+    g.press(from);
+    g.glide(from, to, 0.4);
+    g.driver().advance(0.3);
+    EXPECT_NE(carried(), nullptr) << "he took a thing he did not ask for";
+    EXPECT_EQ(wanted(), want);
+    g.release(to);
+    EXPECT_TRUE(g.wait_until([&] { return carried() == nullptr && drawn(slot); }, 0.3)) << "the meal did not go back";
+    EXPECT_EQ(wanted(), want);
+}
+
+}  // namespace service

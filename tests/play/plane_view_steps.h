@@ -12,6 +12,7 @@ class Node;
 class Scene;
 }  // namespace vl
 class Pour_Maker;
+class Plane_View;
 class Sandwich_View;
 
 namespace makers {
@@ -55,3 +56,34 @@ private:
 };
 
 }  // namespace makers
+
+namespace service {
+
+inline constexpr int kSandwich = 6, kColdDrink = 7, kIceCream = 8;
+
+Plane_View* scene();
+// An order's bubble stands fully open over its passenger and input is on.
+bool order_open();
+// The item the open bubble asks for (1 to 9), or 0.
+int wanted();
+// A finger there holds a thing over the current passenger (for a drink or
+// an ice cream, which ride 25 points above the finger, lower by that).
+vl::Vec2 over_the_passenger(int item);
+// What the finger holds, or nullptr.
+vl::Node* carried();
+
+void wait_for_an_order(play::Game& g);
+// The cake stack tapped: the menu opens (or closes) and input returns.
+void toggle_the_cake_menu(play::Game& g);
+// The thing not yet made tapped: its maker runs, pushed over the cabin.
+void open_the_maker(play::Game& g, int item);
+// Made in its maker, back in the cabin and ready on the trolley.
+void make(play::Game& g, int item);
+// Item 1 to 9 from the trolley onto the current passenger, let go there;
+// made first, or the cake menu opened first, when it needs it.
+void serve(play::Game& g, int item);
+// A meal he did not ask for is held over him, kept in the hand, and goes
+// back to the trolley when let go.
+void offer_a_wrong_thing(play::Game& g);
+
+}  // namespace service
