@@ -131,7 +131,7 @@ TEST(AssetPictures, SizesMeetTheLayoutLimits) {
         {"IC_Vaccume_Dirt_Remover.png", 100, 4096, 1, 4096},
         {"CBNV_SetNumber2_1.png", 1, 170, 1, 4096}, {"CBNV_SetNumber3_1.png", 1, 170, 1, 4096},
         {"CBNV_Popup_Box.png", 900, 1000, 950, 1050},
-        {"PLNV_CakeDish.png", 1, 100, 1, 80}, {"PLNV_CakeUse_4.png", 1, 100, 1, 80}, {"PLNV_CakeThumb_1.png", 1, 64, 1, 64},
+        {"PLNV_CakeDish.png", 1, 100, 70, 80}, {"PLNV_CakeUse_4.png", 1, 100, 1, 80}, {"PLNV_CakeThumb_1.png", 1, 64, 1, 64},
         {"PLNV_FoodThumb_1.png", 1, 150, 1, 4096},
         {"CLDRNKV_Machine.png", 500, 560, 600, 4096}, {"ICRMV_Machine.png", 680, 720, 800, 880},
         {"CA_Table_Dummy.png", 1, 120, 1, 100}, {"CA_Coffee_Machine.png", 520, 560, 580, 620},
