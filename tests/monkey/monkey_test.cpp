@@ -21,6 +21,7 @@
 #include "screens/LevelScreen.h"
 #include "screens/MainScreen.h"
 #include "shell/Globals.h"
+#include "tests/play/plane_view_steps.h"
 #include "tests/play/play_helper.h"
 
 using namespace vl;
@@ -62,6 +63,13 @@ const Monkey_Row kScenes[] = {
     {"Cafeteria", 2, [] { return CA_STN || CA_Hand; }},
     {"Cargo_Loading", 3, [] { return CL_STN || CL_Hand; }},
     {"Immegration_Department", 4, [] { return ID_STN || ID_Hand; }},
+    {"Plane_View", 10, [] { return PLNV_STN || PLNV_Hand; }},
+    {"Sandwich_View", 10, [] { return SNDWV_STN || SNDWV_Hand; },
+     [](play::Game& g) { return service::way_to_maker(g, service::kSandwich); }},
+    {"Coldrink_View", 10, [] { return CLDRNKV_STN || CLDRNKV_Hand; },
+     [](play::Game& g) { return service::way_to_maker(g, service::kColdDrink); }},
+    {"IceCream_View", 10, [] { return ICRMV_STN || ICRMV_Hand; },
+     [](play::Game& g) { return service::way_to_maker(g, service::kIceCream); }},
 };
 
 const uint64_t kSeeds[] = {101, 202, 303};

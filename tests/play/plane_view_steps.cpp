@@ -199,15 +199,25 @@ void toggle_the_cake_menu(play::Game& g) {
         << "the cake menu did not move";
 }
 
-void open_the_maker(play::Game& g, int item) {
+bool way_to_maker(play::Game& g, int item) {
     static const char* const kMaker[] = {"Sandwich_View", "Coldrink_View", "IceCream_View"};
-    ASSERT_TRUE(item >= kSandwich && item <= kIceCream);
+    if (item < kSandwich || item > kIceCream) return false;
+    // Online, the level comes through the loading screen and its ad first.
+    if (!g.wait_until(trolley_ready, 20)) return false;
     Plane_View* pv = scene();
-    ASSERT_TRUE(g.wait_until(trolley_ready, 2));
     Sprite* thing = pv->Holder_Of_Item(item);
-    ASSERT_EQ(thing->tag(), 2) << "already made";
-    g.driver().tap(centre(item == kSandwich ? pv->sandwich_plate() : thing));
-    ASSERT_TRUE(g.wait_for_scene(kMaker[item - kSandwich], 3)) << running_scene_name();
+    if (thing->tag() != 2) return false;  // already made
+    // Online, an interstitial over the cabin takes the first tap.
+    for (int tries = 0; tries < 3; ++tries) {
+        g.driver().tap(centre(item == kSandwich ? pv->sandwich_plate() : thing));
+        if (g.wait_for_scene(kMaker[item - kSandwich], 3)) return true;
+        if (!g.wait_until(trolley_ready, 3)) return false;
+    }
+    return false;
+}
+
+void open_the_maker(play::Game& g, int item) {
+    ASSERT_TRUE(way_to_maker(g, item)) << "item " << item << ", running " << running_scene_name();
 }
 
 void make(play::Game& g, int item) {

@@ -77,6 +77,9 @@ void wait_for_an_order(play::Game& g);
 void toggle_the_cake_menu(play::Game& g);
 // The thing not yet made tapped: its maker runs, pushed over the cabin.
 void open_the_maker(play::Game& g, int item);
+// The same for a run that cannot stop on a failed check (the monkey's way
+// in): false when the maker did not come up.
+bool way_to_maker(play::Game& g, int item);
 // Made in its maker, back in the cabin and ready on the trolley.
 void make(play::Game& g, int item);
 // Item 1 to 9 from the trolley onto the current passenger, let go there;
