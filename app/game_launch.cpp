@@ -55,7 +55,12 @@ void launch_game(const AppOptions& o) {
 }
 
 void game_frame(double dt) {
-    if (g_host) g_host->update(float(dt));
+    if (!g_host) return;
+    int paid = g_host->state().rewards_paid;
+    g_host->update(float(dt));
+    // A reward paid in this frame reaches the game before the next one, so a
+    // scripted run that outpaces the clock repeats like any other.
+    if (g_host->state().rewards_paid != paid) g_host->wait_for_events();
 }
 
 void shutdown_game() {

@@ -46,6 +46,17 @@ bool touchable(const Node* n, Vec2 p) {
     return n && n->visible() && n->number_of_running_actions() == 0 && n->bounding_box().contains(p);
 }
 
+void Take_In_Hand(Sprite* tool, const std::string& picture, Vec2 point) {
+    tool->set_rotation(0);
+    tool->set_opacity(255);
+    tool->set_texture(picture);
+    tool->set_visible(true);
+    tool->set_scale(Item_Scale);
+    tool->set_anchor_point({0.5f, 0.0f});
+    tool->set_position(point);
+    tool->set_flipped_x(false);
+}
+
 bool squares_meet(const Node* a, const Node* b, float side) {
     Rect ba = a->bounding_box(), bb = b->bounding_box();
     auto square = [side](const Rect& r) { return Rect{r.mid_x() - side / 2, r.mid_y() - side / 2, side, side}; };

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -20,6 +23,7 @@
 #include "screens/Common_ReplaceScene.h"
 #include "screens/LevelScreen.h"
 #include "screens/MainScreen.h"
+#include "shell/BridgeClass.h"
 #include "shell/Globals.h"
 #include "tests/play/plane_view_steps.h"
 #include "tests/play/play_helper.h"
@@ -49,6 +53,9 @@ struct Monkey_Row {
     // starts afresh, for every row: a scene clears its own when it goes).
     bool (*globals_left)() = nullptr;
     Way_In way_in = nullptr;  // for a sub-scene: from the level's scene to it
+    // Rewarded-ad events fired at random moments from a thread of their own,
+    // as an ad SDK may, whether the scene asked for an ad or not.
+    bool reward_storm = false;
 };
 
 void PrintTo(const Monkey_Row& r, std::ostream* os) { *os << r.scene; }
@@ -63,6 +70,8 @@ const Monkey_Row kScenes[] = {
     {"Cafeteria", 2, [] { return CA_STN || CA_Hand; }},
     {"Cargo_Loading", 3, [] { return CL_STN || CL_Hand; }},
     {"Immegration_Department", 4, [] { return ID_STN || ID_Hand; }},
+    {"Cabin_View", 1, [] { return CBNV_STN || CBNV_Hand; }},
+    {"Indoor_Cleaning", 5, [] { return IC_STN || IC_Hand || WP || IC_W_Hand; }, nullptr, true},
     {"Plane_View", 10, [] { return PLNV_STN || PLNV_Hand; }},
     {"Sandwich_View", 10, [] { return SNDWV_STN || SNDWV_Hand; },
      [](play::Game& g) { return service::way_to_maker(g, service::kSandwich); }},
@@ -289,6 +298,33 @@ private:
     int reentries_ = 0, events_ = 0;
 };
 
+// Fires the three rewarded-ad events at random, until it goes.
+class Reward_Storm {
+public:
+    Reward_Storm(bool on, uint64_t seed) {
+        if (!on) return;
+        worker_ = std::thread([this, seed] {
+            std::mt19937_64 rng(seed);
+            while (!stop_) {
+                std::this_thread::sleep_for(std::chrono::microseconds(rng() % 2000));
+                switch (rng() % 3) {
+                    case 0: reward_event_loaded(); break;
+                    case 1: reward_event_failed(); break;
+                    default: reward_event_earned();
+                }
+            }
+        });
+    }
+    ~Reward_Storm() {
+        stop_ = true;
+        if (worker_.joinable()) worker_.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::thread worker_;
+};
+
 using Monkey_Case = std::tuple<Monkey_Row, uint64_t>;
 
 class Monkey_Run : public ::testing::TestWithParam<Monkey_Case> {};
@@ -304,7 +340,10 @@ TEST_P(Monkey_Run, TenMinutesOfRandomInput) {
 
     Monkey m(g, row, seed);
     ASSERT_TRUE(m.enter()) << m.failures().front() << " (running: " << running_scene_name() << ")";
-    m.run();
+    {
+        Reward_Storm storm(row.reward_storm, seed);
+        m.run();
+    }
     std::string all;
     for (auto& f : m.failures()) all += "\n  " + f;
     EXPECT_TRUE(m.failures().empty()) << all;
