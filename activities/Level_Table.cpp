@@ -6,6 +6,7 @@
 #include "activities/food/Plane_View.h"
 #include "activities/ground/Cargo_Loading.h"
 #include "activities/ground/Immegration_Department.h"
+#include "activities/ground/Outdoor_Cleaning_View.h"
 #include "screens/Common_ReplaceScene.h"
 
 // The levels whose scenes exist so far; a level missing here starts nothing.
@@ -20,6 +21,7 @@ void Register_Built_Levels() {
         {3, &Cargo_Loading::createScene},
         {4, &Immegration_Department::createScene},
         {5, &Indoor_Cleaning::createScene},
+        {7, &Outdoor_Cleaning_View::createScene},
         {10, &Plane_View::createScene},
     };
     for (const Entry& e : kBuilt) Register_Level_Scene(e.level, e.make);
