@@ -3,6 +3,7 @@
 #include "activities/cabin/Cabin_View.h"
 #include "activities/cabin/Indoor_Cleaning.h"
 #include "activities/food/Cafeteria.h"
+#include "activities/food/Plane_View.h"
 #include "activities/ground/Cargo_Loading.h"
 #include "activities/ground/Immegration_Department.h"
 #include "activities/ground/Outdoor_Cleaning_View.h"
@@ -25,6 +26,7 @@ void Register_Built_Levels() {
         {5, &Indoor_Cleaning::createScene},
         {7, &Outdoor_Cleaning_View::createScene},
         {9, &Minigame_LevelScreen::createScene},
+        {10, &Plane_View::createScene},
     };
     for (const Entry& e : kBuilt) Register_Level_Scene(e.level, e.make);
     // Level 9's chooser starts these.

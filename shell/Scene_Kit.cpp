@@ -16,7 +16,8 @@ using namespace vl;
 namespace kit {
 
 Sprite* put(Node* parent, const std::string& picture, Vec2 position, int z, float scale, bool shown) {
-    Sprite* s = Sprite::create(picture);
+    // No picture: an empty sprite for frame animations to fill.
+    Sprite* s = picture.empty() ? Sprite::create() : Sprite::create(picture);
     s->set_position(position);
     s->set_scale(scale);
     s->set_visible(shown);
@@ -55,6 +56,12 @@ void Take_In_Hand(Sprite* tool, const std::string& picture, Vec2 point) {
     tool->set_anchor_point({0.5f, 0.0f});
     tool->set_position(point);
     tool->set_flipped_x(false);
+}
+
+bool squares_meet(const Node* a, const Node* b, float side) {
+    Rect ba = a->bounding_box(), bb = b->bounding_box();
+    auto square = [side](const Rect& r) { return Rect{r.mid_x() - side / 2, r.mid_y() - side / 2, side, side}; };
+    return square(ba).intersects(square(bb));
 }
 
 Vec2 middle(const Node* n) {

@@ -27,6 +27,7 @@
 #include "shell/Globals.h"
 #include "tests/play/minigame_steps.h"
 #include "tests/play/outdoor_cleaning_view_steps.h"
+#include "tests/play/plane_view_steps.h"
 #include "tests/play/play_helper.h"
 
 using namespace vl;
@@ -80,6 +81,13 @@ const Monkey_Row kScenes[] = {
      [](play::Game& g) { return minigames::choose_from_chooser(g, 1, "Parking_View"); }},
     {"Coin_Collect", 9, [] { return CC_STN || CC_Hand; },
      [](play::Game& g) { return minigames::choose_from_chooser(g, 2, "Coin_Collect"); }},
+    {"Plane_View", 10, [] { return PLNV_STN || PLNV_Hand; }},
+    {"Sandwich_View", 10, [] { return SNDWV_STN || SNDWV_Hand; },
+     [](play::Game& g) { return service::way_to_maker(g, service::kSandwich); }},
+    {"Coldrink_View", 10, [] { return CLDRNKV_STN || CLDRNKV_Hand; },
+     [](play::Game& g) { return service::way_to_maker(g, service::kColdDrink); }},
+    {"IceCream_View", 10, [] { return ICRMV_STN || ICRMV_Hand; },
+     [](play::Game& g) { return service::way_to_maker(g, service::kIceCream); }},
 };
 
 const uint64_t kSeeds[] = {101, 202, 303};
