@@ -427,7 +427,8 @@ void ODCV::Machine_Call() {
     schedule_once([this](float) { Tool_Entry_Exit(); }, 0.55f, "Tool_Entry_Exit");
 }
 
-// The machine follows the finger, never higher than 560.
+// Dragged, the machine follows the finger but never higher than 560; the
+// grab itself puts it right under the finger.
 static Vec2 machine_point(Vec2 p) { return {p.x, std::min(p.y, 560.0f)}; }
 
 void ODCV::Machine_Grab() {
@@ -436,7 +437,7 @@ void ODCV::Machine_Grab() {
     Is_Busy = true;
     Tap_Indication();
     STN->Hide_All_Btn();
-    Machine->set_position(machine_point(Touch_Point));
+    Machine->set_position(Touch_Point);
     Spray->set_visible(true);
     Frame_Animation_WO_SOUND(Spray, 0, 1, 2, "ODCV_Water_", -1, 0.1f);
     First_Use(Machine);

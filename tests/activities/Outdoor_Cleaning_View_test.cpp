@@ -50,6 +50,23 @@ TEST_F(Exterior_Edges, TouchesDuringTheOpeningDoNothing) {
     EXPECT_NEAR(Director::instance().time() - plan_run, 9.1, 0.05);  // the first hint, 9.6 s after creation
 }
 
+// The grab puts the machine right under the finger, even near the top of
+// its box; only a drag keeps it at 560 or below.
+TEST_F(Exterior_Edges, TheMachineGrabbedHighIsCappedOnlyOnTheDrag) {
+    ASSERT_NO_FATAL_FAILURE(reach(2));
+    Node* machine = own("ODCV_Machine.png");
+    Rect box = machine->world_bounding_box();
+    const Vec2 at{box.mid_x(), box.max_y() - 5};
+    ASSERT_GT(at.y, 560);
+    p().press(at);
+    ASSERT_TRUE(scene()->busy());
+    EXPECT_NEAR(play::distance(machine->position(), machine->parent()->convert_to_node_space(at)), 0, 0.01f);
+    p().go(at + Vec2{-20, 10}, 0);
+    EXPECT_NEAR(machine->position().y, 560, 0.01f);
+    p().go({300, 300}, 0);
+    EXPECT_NEAR(machine->position().y, 300, 0.01f);
+}
+
 // 51 hits build the foam up and fill the bar; the step ends on the move
 // after. Rinsing takes 51 more, on a washer that only runs along its rail.
 TEST_F(Exterior_Edges, SoapingTakes51HitsAndRinsing51More) {
