@@ -165,6 +165,46 @@ TEST_P(Early_Tool, DoesNothing) {
 INSTANTIATE_TEST_SUITE_P(Layers, Early_Tool, ::testing::ValuesIn(kEarly),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A child who lets go right after the hit that completes a layer picks the
+// tool up again to a layer with nothing left to do: no arrow points at it,
+// and the first move ends the step.
+struct Finished_Case {
+    const char* name;
+    int step;
+    int thumb;
+    const char* layer;
+    int done_tag;
+};
+const Finished_Case kFinished[] = {
+    {"foam", 3, 3, "ODCV_Bubble.png", 1},
+    {"polish", 7, 5, "ODCV_PolishLayer.png", 1},
+    {"buff", 8, 6, "ODCV_PolishLayer.png", 2},
+};
+void PrintTo(const Finished_Case& c, std::ostream* os) { *os << c.name; }
+
+class Finished_Layer : public Exterior_Edges, public ::testing::WithParamInterface<Finished_Case> {};
+
+TEST_P(Finished_Layer, GetsNoArrow) {
+    const Finished_Case& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(reach(c.step));
+    Node* layer = own(c.layer);
+    ASSERT_TRUE(p().pick(c.thumb));
+    EXPECT_TRUE(arrow_shown());
+    p().go(centre(layer));
+    ASSERT_TRUE(p().rub([&] { return layer->tag() == c.done_tag; }, 4));
+    p().lift();
+    ASSERT_TRUE(p().pick(c.thumb));
+    g().driver().frames(1);
+    EXPECT_FALSE(arrow_shown());
+    EXPECT_EQ(step(), c.step);
+    p().stroke({6, 0});
+    EXPECT_FALSE(play::input_on());
+    ASSERT_TRUE(g().wait_until([&] { return step() == c.step + 1; }, 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layers, Finished_Layer, ::testing::ValuesIn(kFinished),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // One tyre pumped: input comes back 5 s after the pump started, with no
 // hint; the other tyre ends the step.
 TEST_F(Exterior_Edges, OnePumpedTyreGivesInputBackWithoutAHint) {
