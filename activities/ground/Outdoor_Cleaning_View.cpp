@@ -476,6 +476,16 @@ void ODCV::Wires_Call() {
     }));
 }
 
+// The water machine is step 2's tool: while it rolls home a touch is
+// ignored, as while a tool flies home. Grabbed on its way, it would be
+// pulled out from under the finger, and the release's hint would come
+// while it is held.
+std::vector<Node*> ODCV::Guarded_Nodes() const {
+    std::vector<Node*> nodes = Activity::Guarded_Nodes();
+    nodes.push_back(Machine);
+    return nodes;
+}
+
 // Lifting the washer leaves it where it is and shows no hint; while it rolls
 // home at the end, a lift changes nothing.
 void ODCV::onTouchEnded(Touch* touch, Event* event) {

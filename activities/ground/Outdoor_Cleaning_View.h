@@ -50,6 +50,7 @@ protected:
     void First_Call() override { PlanRun(); }
     void Tool_Step(int step) override;
     void onTouchEnded(vl::Touch* touch, vl::Event* event) override;
+    std::vector<vl::Node*> Guarded_Nodes() const override;
 
 private:
     static const kit::Layout_Row<Outdoor_Cleaning_View> kYard[];

@@ -67,6 +67,31 @@ TEST_F(Exterior_Edges, TheMachineGrabbedHighIsCappedOnlyOnTheDrag) {
     EXPECT_NEAR(machine->position().y, 300, 0.01f);
 }
 
+// Let go, the machine rolls home; a grab on its way is ignored, as a touch
+// on a tool flying home is. Grabbed at home, it stays under the finger.
+TEST_F(Exterior_Edges, TheMachineRollingHomeCannotBeGrabbed) {
+    ASSERT_NO_FATAL_FAILURE(reach(2));
+    Node* machine = own("ODCV_Machine.png");
+    p().press(centre(machine));
+    p().go({300, 300}, 0.6);  // till the bar is in
+    p().lift();
+    g().driver().frames(3);
+    ASSERT_GT(play::distance(machine->position(), {450, 543}), 10);
+    p().press(centre(machine));
+    EXPECT_FALSE(scene()->busy());
+    p().lift();
+    ASSERT_TRUE(g().wait_until([] { return arrow_shown(); }, 1));
+    p().press(centre(machine));
+    ASSERT_TRUE(scene()->busy());
+    p().go({300, 300}, 0.1);
+    g().driver().advance(0.5);
+    EXPECT_NEAR(play::distance(machine->position(), {300, 300}), 0, 0.01f);
+    // The arrow still points at the dirt, not back at the machine.
+    Node* arrow = play::find_shown("Arrow_Indication.png");
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_NEAR(arrow->position().x, own("ODCV_Dirt_1.png")->position().x, 1);
+}
+
 // 51 hits build the foam up and fill the bar; the step ends on the move
 // after. Rinsing takes 51 more, on a washer that only runs along its rail.
 TEST_F(Exterior_Edges, SoapingTakes51HitsAndRinsing51More) {
