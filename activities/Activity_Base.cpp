@@ -35,10 +35,11 @@ bool Activity_Base::init() {
 
     Hand = Hand_Indication::create();
     if (P.hand_global) *P.hand_global = Hand;
-    add_child(Hand, P.overlay_z);
+    if (!P.hand_over_overlay) add_child(Hand, P.overlay_z);
     STN = Setting_Panel::create();
     if (P.stn_global) *P.stn_global = STN;
     add_child(STN, P.overlay_z);
+    if (P.hand_over_overlay) add_child(Hand, P.overlay_z);
 
     Build_Scene();
 
@@ -86,6 +87,7 @@ void Activity_Base::Listen_For_Touches() {
 void Activity_Base::Fit_Layer() {
     if (P.unscaled_layer) {
         set_anchor_point({0.5f, 0});
+        set_position(content_size().width * 0.5f, 0);  // the bottom edge stays on the screen's
         set_scale_y(BridgeClass::scaleMyView());
         schedule([this](float) { set_scale_y(BridgeClass::scaleMyView()); }, 0, Node::repeat_forever, 0,
                  "Unscaled_View");
@@ -171,14 +173,7 @@ void Activity_Base::Click_Common_Action(Sprite* item, const std::string& picture
     Tap_Sound();
     Is_Busy = true;
     item->set_visible(false);
-    Tool->set_rotation(0);
-    Tool->set_opacity(255);
-    Tool->set_texture(picture);
-    Tool->set_visible(true);
-    Tool->set_scale(Item_Scale);
-    Tool->set_anchor_point({0.5f, 0.0f});
-    Tool->set_position(point);
-    Tool->set_flipped_x(false);
+    Take_In_Hand(Tool, picture, point);
     Pick_Up_Changes(item);
     Tap_Indication();
     STN->Hide_All_Btn();
@@ -223,7 +218,9 @@ Vec2 Activity_Base::Touch_In(const Node* parent) const {
     return parent->convert_to_node_space(convert_to_world_space(Touch_Point));
 }
 
-void Activity_Base::Arrow_Hint(Vec2 at, float delay_s) { Hand->Arrow1Indi(at, delay_s, P.arrow_scale, 180, -1, false); }
+void Activity_Base::Arrow_Hint(Vec2 at, float delay_s, float scale) {
+    Hand->Arrow1Indi(at, delay_s, scale > 0 ? scale : P.arrow_scale, 180, -1, false);
+}
 
 void Activity_Base::Sound_Timer(const char* sound, float period) {
     if (!BG || BG->number_of_running_actions() > 0) return;
@@ -254,6 +251,12 @@ void Activity_Base::Reset_Began() {
 void Activity_Base::Tool_Done_Particle(Vec2 point) {
     Appriciation();
     Particle(this, point, 0.1f, false, 2);
+}
+
+void Activity_Base::Close_Maker() {
+    Touch_Enable();
+    Director& d = Director::instance();
+    if (!d.in_transition() && d.running_scene() == parent() && d.stack_depth() > 1) d.pop_scene();
 }
 
 void Activity_Base::View_Done() {

@@ -111,7 +111,8 @@ bool png_size(const std::string& path, int& w, int& h) {
     if (!got || std::memcmp(b, kSignature, 8) != 0 || std::memcmp(b + 12, "IHDR", 4) != 0) return false;
     auto be32 = [&](int at) { return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3]; };
     uint32_t uw = be32(16), uh = be32(20);
-    if (uw == 0 || uh == 0 || uw > 1u << 16 || uh > 1u << 16) return false;
+    // Beyond the limit the plain path refuses it at once, as before.
+    if (uw == 0 || uh == 0 || uw > uint32_t(Image::kMaxSide) || uh > uint32_t(Image::kMaxSide)) return false;
     w = int(uw);
     h = int(uh);
     return true;

@@ -61,6 +61,17 @@ TEST_P(Cabin_Wipe, EndsOnTheBarAfter68Passes) {
     EXPECT_FALSE(v->cloth()->visible());
 }
 
+// Once home with the lifted finger, the cloth is not sent home a second time.
+TEST_P(Cabin_Wipe, TheClothFliesHomeOnce) {
+    enter(0);
+    if (HasFatalFailure()) return;
+    int before = count_effect("Tool_Exit.mp3");
+    cabin::wipe_panel(g(), GetParam().keep_down);
+    ASSERT_TRUE(cabin::ready(g(), 1));
+    // The cloth's way home, then the cloth and its holder leaving.
+    EXPECT_EQ(count_effect("Tool_Exit.mp3") - before, 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cabin, Cabin_Wipe,
                          ::testing::Values(Wipe_Case{"finger_stays", true}, Wipe_Case{"finger_lifts", false}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -214,7 +225,9 @@ TEST_P(Cabin_Other_Button, DoesNothing) {
     g().driver().tap(centre(v->button(c.other)));
     g().driver().advance(0.6);
     EXPECT_EQ(v->button(c.other)->tag(), -1);
-    if (c.other <= 4) EXPECT_FALSE(v->box(c.other)->visible());
+    if (c.other <= 4) {
+        EXPECT_FALSE(v->box(c.other)->visible());
+    }
     EXPECT_EQ(count_effect("Plane_Sound.mp3"), 0);
     EXPECT_EQ(v->step(), c.step);
 }

@@ -2,6 +2,7 @@
 // edges that the playthrough does not reach.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -9,6 +10,7 @@
 #include "activities/ground/Cargo_Loading.h"
 #include "platform/runtime/frame_driver.h"
 #include "platform/runtime/director.h"
+#include "platform/runtime/transition.h"
 #include "platform/scene/progress_bar.h"
 #include "platform/services/audio.h"
 #include "platform/services/settings.h"
@@ -17,6 +19,7 @@
 #include "shell/Globals.h"
 #include "shell/HostChannel.h"
 #include "shell/Hand_Indication.h"
+#include "tests/activities/activity_fixture.h"
 #include "tests/common/temp_dir.h"
 
 using namespace vl;
@@ -165,7 +168,7 @@ const Step_Row<Row_Probe> Row_Probe::kRows[] = {
      .holders = 2,
      .picked = &Row_Probe::Picked,
      .drag = &Row_Probe::Deliver,
-     .tool_hint = Arrow_At(&Row_Probe::Holder_A, {0, 70}),
+     .tool_hint = Arrow_At(&Row_Probe::Holder_A, {0, 70}, 0, 0.5f),
      .tap_hint = Arrow_To({480, 800}, 0.2f)},
     {.step = 1,
      .holder = &Row_Probe::Sponge,
@@ -196,40 +199,6 @@ struct Banner_Sdk : AdSdk {
     void show_more_apps() override {}
     bool icon_loaded() override { return false; }
     int banner_height_px() override { return px; }
-};
-
-class Activity_Test : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Settings::set_folder(dir_.path());
-        Director::instance().reset();
-        Director::instance().set_window_size({640, 1136});
-        Audio::instance().clear_records();
-    }
-    void TearDown() override {
-        set_ad_sdk(nullptr);
-        Director::instance().reset();
-        Settings::set_folder("");
-    }
-
-    template <class T, class... A>
-    T* run(A... args) {
-        Scene* s = Scene::create();
-        T* layer = T::create(args...);
-        s->add_child(layer);
-        Director::instance().run_with_scene(s);
-        drv.frames(1);
-        return layer;
-    }
-
-    static int count(const std::string& op, const std::string& file) {
-        int n = 0;
-        for (const SoundRecord& r : Audio::instance().records()) n += r.op == op && (file.empty() || r.file == file);
-        return n;
-    }
-
-    FrameDriver drv;
-    vl::test::Temp_Dir dir_{"velorin-activity"};
 };
 
 TEST_F(Activity_Test, ReleaseAwayReturnsTheToolAndHintsAgain) {
@@ -555,6 +524,35 @@ TEST_F(Activity_Test, UnscaledLayerFollowsTheBannerEveryFrame) {
     EXPECT_FLOAT_EQ(p->scale_y(), 1);
 }
 
+// Squeezed under a banner, the layer stands on the screen's bottom edge: a
+// design point keeps its x and its height shrinks by the banner's share.
+TEST_F(Activity_Test, UnscaledLayerStandsOnTheBottomEdge) {
+    Banner_Sdk sdk;
+    sdk.px = 114;
+    set_ad_sdk(&sdk);
+    Activity_Params params = Row_Probe::params();
+    params.unscaled_layer = true;
+    Row_Probe* p = run<Row_Probe>(params);
+    const float s = 1 - 114.0f / 1136;
+    for (Vec2 design : {Vec2{0, 0}, Vec2{320, 568}, Vec2{640, 1136}}) {
+        Vec2 w = p->convert_to_world_space(design);
+        EXPECT_NEAR(w.x, design.x, 0.01f);
+        EXPECT_NEAR(w.y, design.y * s, 0.01f);
+    }
+}
+
+// A scene may draw its hand over its overlay (added after it).
+TEST_F(Activity_Test, HandOverOverlay) {
+    Activity_Params params = Row_Probe::params();
+    auto hand_first = [](Activity_Base* a) {
+        const auto& kids = a->children();
+        return std::find(kids.begin(), kids.end(), a->hand()) < std::find(kids.begin(), kids.end(), a->overlay());
+    };
+    EXPECT_TRUE(hand_first(run<Row_Probe>(params)));  // the overlay draws over the hand
+    params.hand_over_overlay = true;
+    EXPECT_FALSE(hand_first(run<Row_Probe>(params)));
+}
+
 TEST_F(Activity_Test, ReleaseFliesToTheHolderThePickedMemberNames) {
     Row_Probe* p = run<Row_Probe>();
     drv.advance(1.7);
@@ -637,6 +635,52 @@ TEST_F(Activity_Test, DoneButtonEndWaitsForTheChildsTap) {
     EXPECT_FALSE(PopupOpen);
     drv.advance(0.3);
     EXPECT_TRUE(PopupOpen);
+}
+
+// The makers' end: buttons away, the big sparkle, then after 2 s input on and
+// the pop back to the scene under it; but never a pop once the child has
+// left and the whole stack is being replaced.
+TEST_F(Activity_Test, MakerEndPopsBackAfterTwoSecondsUnlessTheChildLeft) {
+    struct Case {
+        const char* name;
+        bool leave;
+    } cases[] = {{"ends", false}, {"left first", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Director::instance().reset();
+        Scene* under = Scene::create();
+        Director::instance().run_with_scene(under);
+        drv.frames(1);
+        Activity_Params params = Row_Probe::params();
+        params.done = Activity_Params::Done::Maker_End;
+        Scene* top = Scene::create();
+        Row_Probe* p = Row_Probe::create(params);
+        top->add_child(p);
+        Director::instance().push_scene(top);
+        drv.advance(1.7);
+        ASSERT_EQ(Director::instance().running_scene(), top);
+        p->View_Done();
+        p->Touch_Disable();
+        Scene* away = Scene::create();
+        if (c.leave) Director::instance().replace_all_scenes(Transition::create(Transition::Style::Fade, 3, away));
+        drv.advance(1.9);
+        EXPECT_EQ(Director::instance().stack_depth(), c.leave ? 1u : 2u);
+        drv.advance(0.2);
+        EXPECT_TRUE(Director::instance().events().enabled());
+        drv.advance(1.5);
+        EXPECT_EQ(Director::instance().running_scene(), c.leave ? away : under);
+        EXPECT_EQ(Director::instance().stack_depth(), 1u);
+    }
+}
+
+TEST_F(Activity_Test, AStepRowsArrowHasItsOwnSize) {
+    Row_Probe* p = run<Row_Probe>();
+    drv.advance(1.7);
+    EXPECT_NEAR(p->hand()->Arrow1->scale_x(), 0.5f, 0.001f);  // the row's own
+    drv.down({150, 300});
+    drv.frames(1);
+    drv.advance(0.5);
+    EXPECT_NEAR(p->hand()->Arrow1->scale_x(), 0.6f, 0.001f);  // the default
 }
 
 }  // namespace
