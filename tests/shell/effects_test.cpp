@@ -231,3 +231,17 @@ TEST_F(ShellTest, AppriciationPlaysOneCheerPerCallDrawnFromTheSeededSource) {
 }
 
 }  // namespace
+
+// A long run keeps only the latest sound requests, in order, so the record
+// stops growing while a playthrough's own still count in full.
+TEST_F(ShellTest, SoundRecordsKeepTheLatestOfALongRun) {
+    auto& audio = vl::Audio::instance();
+    const size_t kept = vl::Audio::kKeptRecords;
+    for (size_t i = 0; i < 5 * kept; ++i) audio.play_effect("n" + std::to_string(i) + ".mp3");
+    const auto& r = audio.records();
+    EXPECT_GE(r.size(), kept);
+    EXPECT_LE(r.size(), 2 * kept);
+    ASSERT_FALSE(r.empty());
+    EXPECT_EQ(r.back().file, "n" + std::to_string(5 * kept - 1) + ".mp3");
+    for (size_t i = 1; i < r.size(); ++i) ASSERT_LT(r[i - 1].id, r[i].id);
+}
