@@ -163,7 +163,11 @@ void Plane_View::Put_Passengers() {
     }
 }
 
-void Plane_View::Tool_Ready() { Tool->set_position(kParked); }
+// The tool sprite stands with the trolley, above the bubble and the rows.
+void Plane_View::Tool_Ready() {
+    Tool->set_local_z_order(8);
+    Tool->set_position(kParked);
+}
 
 std::vector<Node*> Plane_View::Guarded_Nodes() const {
     // The scene itself runs the push of a maker and the ready step after it.
