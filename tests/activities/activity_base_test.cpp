@@ -4,8 +4,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "activities/Activity_Base.h"
+#include "activities/Reward_Unlock.h"
 #include "activities/ground/Cargo_Loading.h"
 #include "platform/backend/headless/headless_driver.h"
 #include "platform/runtime/director.h"
@@ -544,6 +546,96 @@ TEST_F(Activity_Test, UnscaledLayerFollowsTheBannerEveryFrame) {
     sdk.px = 20;  // too small to count as a banner
     drv.frames(1);
     EXPECT_FLOAT_EQ(p->scale_y(), 1);
+}
+
+// A scene that sells one item for a rewarded ad.
+class Reward_Probe : public Activity_Base, public Reward_Unlock {
+public:
+    static Reward_Probe* create() { return make_node<Reward_Probe>(); }
+    Reward_Probe() : Activity_Base(Row_Probe::params()) {}
+    const char* class_name() const override { return "Reward_Probe"; }
+    using Reward_Unlock::Ask_Reward;
+    int unlocked = 0;
+    void update(float) override { unlocked += Reward_Arrived(); }
+    void on_exit() override {
+        Drop_Reward();
+        Activity_Base::on_exit();
+    }
+
+protected:
+    void Build_Scene() override {
+        BG = put(this, "CL_BG.png", {320, 568});
+        schedule_update();
+    }
+};
+
+struct Reward_Sdk : Banner_Sdk {
+    int asked = 0;
+    void show_rewarded() override { ++asked; }
+};
+
+TEST_F(Activity_Test, RewardUnlockTakesOnlyTheRewardOfItsOwnAd) {
+    Reward_Sdk sdk;
+    set_ad_sdk(&sdk);
+    Unlock_Item = true;  // paid to a scene that has left
+    Reward_Probe* p = run<Reward_Probe>();
+    EXPECT_FALSE(Unlock_Item.load());
+    Unlock_Item = true;  // paid to a scene still leaving under the transition
+    drv.frames(2);
+    EXPECT_EQ(p->unlocked, 0);
+
+    p->Ask_Reward();
+    EXPECT_EQ(sdk.asked, 1);
+    EXPECT_EQ(registered_reward_listener(), p);
+    EXPECT_FALSE(Unlock_Item.load());
+    drv.frames(2);
+    EXPECT_EQ(p->unlocked, 0);
+
+    std::thread sdk_thread([] {
+        reward_event_loaded();
+        reward_event_earned();
+    });
+    sdk_thread.join();
+    drv.frames(1);
+    EXPECT_EQ(p->unlocked, 1);
+    EXPECT_EQ(registered_reward_listener(), nullptr);
+    // Once taken, a second payout reaches nobody.
+    reward_event_earned();
+    drv.frames(2);
+    EXPECT_EQ(p->unlocked, 1);
+    EXPECT_FALSE(Unlock_Item.load());
+}
+
+TEST_F(Activity_Test, RewardListenerGoesWithItsScene) {
+    Reward_Sdk sdk;
+    set_ad_sdk(&sdk);
+    Reward_Probe* p = run<Reward_Probe>();
+    p->Ask_Reward();
+    ASSERT_EQ(registered_reward_listener(), p);
+    Director::instance().replace_scene(Scene::create());
+    drv.frames(2);
+    EXPECT_EQ(registered_reward_listener(), nullptr);
+    reward_event_earned();
+    EXPECT_FALSE(Unlock_Item.load());
+}
+
+TEST_F(Activity_Test, LayOutPutsParentlessRowsOnTheGivenRoot) {
+    struct Doll : Layer {
+        Sprite* Head = nullptr;
+        Sprite* Hat = nullptr;
+    };
+    static const Layout_Row<Doll> rows[] = {
+        {.picture = "CL_Bag_1.png", .position = {10, 20}, .bind = &Doll::Head},
+        {.picture = "CL_Bag_2.png", .parent = &Doll::Head, .position = {5, 5}, .bind = &Doll::Hat},
+    };
+    Doll doll;
+    Node* root = Node::create();
+    doll.add_child(root);
+    Lay_Out<Doll>(doll, rows, root);
+    ASSERT_NE(doll.Head, nullptr);
+    EXPECT_EQ(doll.Head->parent(), root);
+    EXPECT_EQ(doll.Hat->parent(), doll.Head);
+    EXPECT_EQ(doll.Head->position(), (Vec2{10, 20}));
 }
 
 }  // namespace
