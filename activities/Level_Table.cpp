@@ -2,6 +2,8 @@
 
 #include "activities/ground/Cargo_Loading.h"
 #include "activities/ground/Immegration_Department.h"
+#include "activities/styling/Dressup_View.h"
+#include "activities/styling/Makeup_View.h"
 #include "screens/Common_ReplaceScene.h"
 
 // The levels whose scenes exist so far; a level missing here starts nothing.
@@ -13,6 +15,8 @@ void Register_Built_Levels() {
     static const Entry kBuilt[] = {
         {3, &Cargo_Loading::createScene},
         {4, &Immegration_Department::createScene},
+        {6, &Dressup_View::createScene},
+        {8, &Makeup_View::createScene},
     };
     for (const Entry& e : kBuilt) Register_Level_Scene(e.level, e.make);
 }
