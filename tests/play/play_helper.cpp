@@ -10,6 +10,8 @@
 #include "platform/runtime/transition.h"
 #include "platform/scene/button.h"
 #include "platform/scene/scene.h"
+#include "platform/services/assets.h"
+#include "platform/services/audio.h"
 #include "platform/services/random.h"
 #include "platform/services/settings.h"
 #include "platform/services/url_opener.h"
@@ -138,6 +140,28 @@ bool Game::tap_level(int level) {
     return true;
 }
 
+bool Game::start_level(int level, const std::string& scene) {
+    return open_level_map() && tap_level(level) && wait_for_scene(scene, 15);
+}
+
+bool Game::done_button_to_popup() {
+    Node* done = nullptr;
+    if (!wait_until(
+            [&] {
+                done = find_shown("BT_Done.png");
+                return done && done->opacity() == 255 && input_on();
+            },
+            10))
+        return false;
+    driver_.tap(centre(done));
+    return wait_until(
+        [] {
+            Node* popup = find_shown("BT_LCPopup.png");
+            return popup && !busy(popup) && input_on();
+        },
+        10);
+}
+
 Node* shown_scene() {
     Scene* s = Director::instance().running_scene();
     if (s && s->is_transition()) return static_cast<Transition*>(s)->incoming();
@@ -180,5 +204,17 @@ bool busy(const Node* n) {
 }
 
 bool input_on() { return Director::instance().events().enabled(); }
+
+int count_effect(const std::string& file) {
+    int n = 0;
+    for (auto& r : Audio::instance().records()) n += r.op == "effect" && r.file == file;
+    return n;
+}
+
+std::string missing_assets() {
+    std::string s;
+    for (auto& n : Assets::missing_names()) s += n + " ";
+    return s;
+}
 
 }  // namespace play

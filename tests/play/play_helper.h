@@ -62,6 +62,11 @@ public:
     bool open_level_map();
     // Taps the map's button for `level` once the map takes touches.
     bool tap_level(int level);
+    // Map to the level's scene, settled.
+    bool start_level(int level, const std::string& scene);
+    // Taps the overlay's done button once it pulses and waits for the
+    // level-complete popup to stand open.
+    bool done_button_to_popup();
 
 private:
     std::string dir_;
@@ -83,5 +88,9 @@ bool on_screen(vl::Vec2 p);
 // The node or one of its children runs an action.
 bool busy(const vl::Node* n);
 bool input_on();
+// How often an effect was played so far.
+int count_effect(const std::string& file);
+// The names of the assets asked for and missing, space-separated.
+std::string missing_assets();
 
 }  // namespace play
