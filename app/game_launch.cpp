@@ -4,12 +4,13 @@
 
 #include "app/ad_stand_in_view.h"
 #include "app/demo_scene.h"
+#include "activities/Level_Table.h"
 #include "app/options.h"
 #include "host/desktop/DesktopHost.h"
 #include "platform/runtime/director.h"
 #include "platform/runtime/scene_dump.h"
 #include "screens/MainScreen.h"
-#include "shell/AppDelegate.h"
+#include "launch/AppDelegate.h"
 #include "shell/Globals_Json.h"
 #include "shell/HostChannel.h"
 
@@ -49,6 +50,7 @@ void launch_game(const AppOptions& o) {
     d.set_background_handlers([] { g_app.applicationDidEnterBackground(); },
                               [] { g_app.applicationWillEnterForeground(); });
     vl::set_globals_dumper(Globals_Json);
+    Register_Built_Levels();
     g_app.applicationDidFinishLaunching();
 }
 

@@ -5,15 +5,14 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <thread>
 
 #include "app/game_launch.h"
 #include "app/options.h"
-#include "platform/backend/headless/headless_driver.h"
 #include "platform/backend/headless/script_runner.h"
 #include "platform/backend/sdl/sdl_mixer_backend.h"
 #include "platform/backend/sdl/sdl_window.h"
 #include "platform/runtime/director.h"
+#include "platform/runtime/frame_driver.h"
 #include "platform/services/assets.h"
 #include "platform/services/audio.h"
 #include "platform/services/log.h"
@@ -23,7 +22,7 @@
 using namespace vl;
 
 namespace {
-int run_script(const AppOptions& o, HeadlessDriver& driver) {
+int run_script(const AppOptions& o, FrameDriver& driver) {
     ScriptRunner runner(driver, std::cout, std::cerr);
     if (o.script == "-") return runner.run(std::cin, "stdin");
     std::ifstream f(o.script);
@@ -80,30 +79,14 @@ int main(int argc, char** argv) {
 
     launch_game(o);
 
-    HeadlessDriver driver;
+    // One frame loop for the window and headless runs; the window only adds
+    // its pump and its present.
+    FrameDriver driver;
+    driver.set_frame_hook([] { game_frame(FrameDriver::kFrame); });
+    driver.set_display(window.get());
     int code = 0;
-    if (window) {
-        driver.set_frame_hook([&] {
-            game_frame(HeadlessDriver::kFrame);
-            if (!window->pump(director)) director.end();
-            director.render(window->renderer());
-            window->present();
-        });
-    } else {
-        driver.set_frame_hook([] { game_frame(HeadlessDriver::kFrame); });
-    }
-    if (!o.script.empty()) {
-        code = run_script(o, driver);
-    } else if (window) {
-        auto next = std::chrono::steady_clock::now();
-        while (!director.ended()) {
-            driver.frames(1);
-            next += std::chrono::microseconds(16667);
-            std::this_thread::sleep_until(next);
-            if (std::chrono::steady_clock::now() > next + std::chrono::milliseconds(100))
-                next = std::chrono::steady_clock::now();
-        }
-    }
+    if (!o.script.empty()) code = run_script(o, driver);
+    else if (window) driver.run_paced();
     trace_close();
     director.reset();
     shutdown_game();

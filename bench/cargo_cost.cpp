@@ -144,8 +144,8 @@ int main() {
             Vec2 v = d.convert_to_view(step.at);
             d.touch(step.phase, 0, v.x, v.y);
         }
-        d.step(HeadlessDriver::kFrame);
-        game.host().update(float(HeadlessDriver::kFrame));
+        d.step(FrameDriver::kFrame);
+        game.host().update(float(FrameDriver::kFrame));
         d.render(counter);
         double s = std::chrono::duration<double>(Clock::now() - t0).count();
         if (measuring) {
@@ -165,7 +165,7 @@ int main() {
     double med = percentile(cost, 0.5), worst = percentile(cost, 1.0), p99 = percentile(cost, 0.99);
     double plain = plain_sdl_frame_seconds(median_quads, 300);
     std::printf("cargo level: %zu frames (%.1f s simulated), missing assets: %zu\n", cost.size(),
-                double(cost.size()) * HeadlessDriver::kFrame, Assets::missing_count());
+                double(cost.size()) * FrameDriver::kFrame, Assets::missing_count());
     std::printf("quads per frame:                       median %d, max %d\n", median_quads, max_quads);
     std::printf("update + software render, 640x1136:    median %.3f ms, p99 %.3f ms, worst %.3f ms\n", med * 1e3,
                 p99 * 1e3, worst * 1e3);

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Renders the scripted walks through the game (tools/scripts/*.vls) to PNG
-# screenshots and JSON dumps, for a person to look over.
+# Renders every scripted walk through the game (tools/scripts/*.vls) to PNG
+# screenshots and JSON dumps, for a person to look over. A script's flags for
+# the program come from its "# flags: ..." line (default: --offline --seed 7
+# --screen 640x1136); each runs with fresh settings.
 #   bash tools/shots.sh [OUT_DIR]     (default: build/shots)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -9,14 +11,18 @@ bin=$root/build/app/velorin
 [ -x "$bin" ] || { cmake -S "$root" -B "$root/build" >/dev/null && cmake --build "$root/build" -j "$(nproc)" --target velorin; }
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
-run() {  # script, then the program's flags
-  local script=$1; shift
-  local data; data=$(mktemp -d)
-  (cd "$out" && "$bin" --headless --data-dir "$data" "$@" --script "$root/tools/scripts/$script" >/dev/null)
+shopt -s nullglob
+scripts=("$root"/tools/scripts/*.vls)
+[ ${#scripts[@]} -gt 0 ] || { echo "no walk scripts in tools/scripts/" >&2; exit 1; }
+for script in "${scripts[@]}"; do
+  line=$(grep -m1 '^# flags:' "$script" || true)
+  read -r -a flags <<< "${line:-# flags: --offline --seed 7 --screen 640x1136}"
+  flags=("${flags[@]:2}")
+  data=$(mktemp -d)
+  status=0
+  (cd "$out" && "$bin" --headless --data-dir "$data" "${flags[@]}" --script "$script" >/dev/null) || status=$?
   rm -rf "$data"
-  echo "$script: done"
-}
-run navigation.vls --seed 7 --level-order 3,1,2,4,5,6,7,8,9,10
-run cargo.vls --offline --seed 7 --screen 640x1136
-run immigration.vls --offline --seed 7 --screen 640x1136
+  [ $status -eq 0 ] || { echo "$(basename "$script"): failed with exit code $status" >&2; exit $status; }
+  echo "$(basename "$script"): done"
+done
 ls "$out"/*.png | wc -l | xargs echo "screenshots in $out:"

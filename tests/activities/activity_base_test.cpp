@@ -9,7 +9,7 @@
 #include "activities/Activity_Base.h"
 #include "activities/Reward_Unlock.h"
 #include "activities/ground/Cargo_Loading.h"
-#include "platform/backend/headless/headless_driver.h"
+#include "platform/runtime/frame_driver.h"
 #include "platform/runtime/director.h"
 #include "platform/scene/progress_bar.h"
 #include "platform/services/audio.h"
@@ -19,6 +19,7 @@
 #include "shell/Globals.h"
 #include "shell/HostChannel.h"
 #include "shell/Hand_Indication.h"
+#include "tests/common/temp_dir.h"
 
 using namespace vl;
 using namespace kit;
@@ -202,9 +203,7 @@ struct Banner_Sdk : AdSdk {
 class Activity_Test : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = (std::filesystem::temp_directory_path() / "velorin-activity-XXXXXX").string();
-        ASSERT_NE(mkdtemp(dir_.data()), nullptr);
-        Settings::set_folder(dir_);
+        Settings::set_folder(dir_.path());
         Director::instance().reset();
         Director::instance().set_window_size({640, 1136});
         Audio::instance().clear_records();
@@ -213,7 +212,6 @@ protected:
         set_ad_sdk(nullptr);
         Director::instance().reset();
         Settings::set_folder("");
-        std::filesystem::remove_all(dir_);
     }
 
     template <class T, class... A>
@@ -232,8 +230,8 @@ protected:
         return n;
     }
 
-    HeadlessDriver drv;
-    std::string dir_;
+    FrameDriver drv;
+    vl::test::Temp_Dir dir_{"velorin-activity"};
 };
 
 TEST_F(Activity_Test, ReleaseAwayReturnsTheToolAndHintsAgain) {

@@ -11,6 +11,7 @@
 
 #include "platform/services/log.h"
 #include "shell/BridgeClass.h"
+#include "tests/common/temp_dir.h"
 
 namespace {
 
@@ -166,10 +167,8 @@ TEST_F(Bridge, WithNothingInstalledEveryCallIsANoOp) {
 }
 
 TEST_F(Bridge, EveryHostCallAndAdRequestIsTracedWithItsArguments) {
-    char path[] = "/tmp/velorin_trace_XXXXXX";
-    int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    close(fd);
+    vl::test::Temp_Dir tmp{"velorin-trace"};
+    const std::string path = tmp.file("trace.txt");
     ASSERT_TRUE(vl::trace_open(path));
     BridgeClass::Screen_Name("LevelScreen");
     BridgeClass::Vibrate(25);
@@ -187,7 +186,6 @@ TEST_F(Bridge, EveryHostCallAndAdRequestIsTracedWithItsArguments) {
         ASSERT_NE(sp, std::string::npos) << l;
         lines.push_back(l.substr(sp + 1));
     }
-    unlink(path);
     EXPECT_EQ(lines, (std::vector<std::string>{
                          "host Screen_View_Name \"LevelScreen\"",
                          "host vibrate 25",

@@ -11,6 +11,7 @@
 #include "platform/services/log.h"
 #include "shell/BridgeClass.h"
 #include "shell/Globals.h"
+#include "tests/common/temp_dir.h"
 
 namespace {
 
@@ -28,15 +29,6 @@ std::vector<std::string> flags_after(std::vector<std::string> args, DesktopConfi
     if (messages) *messages = m;
     EXPECT_EQ(argv[argc], nullptr);
     return std::vector<std::string>(argv.begin() + 1, argv.begin() + argc);
-}
-
-std::string temp_file(const std::string& text) {
-    char path[] = "/tmp/velorin_desktop_XXXXXX";
-    int fd = mkstemp(path);
-    EXPECT_GE(fd, 0);
-    EXPECT_EQ(write(fd, text.data(), text.size()), ssize_t(text.size()));
-    close(fd);
-    return path;
 }
 
 class Desktop : public ::testing::Test {
@@ -60,6 +52,7 @@ protected:
         return false;
     }
     std::vector<std::string> log;
+    vl::test::Temp_Dir tmp{"velorin-desktop"};
 };
 
 TEST_F(Desktop, FlagsArePickedOutAndTheRestLeft) {
@@ -108,7 +101,7 @@ TEST_F(Desktop, AFlagMissingItsValueIsDroppedAndReported) {
 }
 
 TEST_F(Desktop, ConfigFileSetsValuesAndLaterFlagsOverrideIt) {
-    std::string path = temp_file(
+    std::string path = tmp.write("desktop.conf",
         "# desktop host\n"
         "level-order = 2,1,3,4,5,6,7,8,9,10\n"
         "box-ads=true\r\n"
@@ -133,7 +126,6 @@ TEST_F(Desktop, ConfigFileSetsValuesAndLaterFlagsOverrideIt) {
     EXPECT_TRUE(rest.empty());
     EXPECT_EQ(layered.box_ads, "false");
     EXPECT_EQ(layered.level_order, "2,1,3,4,5,6,7,8,9,10");
-    unlink(path.c_str());
 }
 
 TEST_F(Desktop, MissingConfigFileGivesTheDefaults) {

@@ -3,20 +3,21 @@
 // never stays off, PopupOpen never outlives the popups.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
-#include "activities/ground/Cargo_Loading.h"
-#include "activities/ground/Immegration_Department.h"
 #include "platform/runtime/director.h"
 #include "platform/runtime/scene_dump.h"
 #include "platform/runtime/transition.h"
 #include "platform/scene/scene.h"
 #include "platform/services/audio.h"
+#include "screens/Common_ReplaceScene.h"
 #include "screens/LevelScreen.h"
 #include "screens/MainScreen.h"
 #include "shell/Globals.h"
@@ -26,12 +27,43 @@ using namespace vl;
 
 namespace {
 
-constexpr double kFrame = HeadlessDriver::kFrame;
+constexpr double kFrame = FrameDriver::kFrame;
 constexpr int kMonkeyFrames = 10 * 60 * 60;  // ten simulated minutes
 constexpr double kInputOffLimit = 10.0;
 // Longer than any block a scene puts on input itself.
 constexpr double kShortBlock = 2.0;
 constexpr double kPopupGrace = 1.5;
+
+// How a run gets from its level's scene to a scene pushed over it (a
+// repair, a maker), by touches; false when it could not.
+using Way_In = bool (*)(play::Game&);
+
+// One built scene. The run enters it through the level registry as the
+// level map would and must reach the named class; a row for a level with no
+// scene fails.
+struct Monkey_Row {
+    const char* scene;  // the class that must run (the dump's "scene")
+    int level;          // 1 to 10; 0 the level map, -1 the title screen
+    // The scene's per-scene globals are still set (checked whenever the run
+    // starts afresh, for every row: a scene clears its own when it goes).
+    bool (*globals_left)() = nullptr;
+    Way_In way_in = nullptr;  // for a sub-scene: from the level's scene to it
+};
+
+void PrintTo(const Monkey_Row& r, std::ostream* os) { *os << r.scene; }
+
+constexpr int kTitle = -1, kLevelMap = 0;
+
+// A sub-scene names its level and the way in, e.g.
+//   {"Wire_Connection", 7, [] { return WC_STN || WC_Hand; }, &play_to_the_wires},
+const Monkey_Row kScenes[] = {
+    {"MainScreen", kTitle},
+    {"LevelScreen", kLevelMap},
+    {"Cargo_Loading", 3, [] { return CL_STN || CL_Hand; }},
+    {"Immegration_Department", 4, [] { return ID_STN || ID_Hand; }},
+};
+
+const uint64_t kSeeds[] = {101, 202, 303};
 
 const char* const kHints[] = {"Arrow_Indication.png", "Hand_indication.png", "Round_Indication.png"};
 const char* const kPopups[] = {"BT_Setting_Popup.png", "BT_EXIT_POPUP.png", "BT_LCPopup.png"};
@@ -56,7 +88,20 @@ bool popup_present(Node* root) {
 
 class Monkey {
 public:
-    Monkey(play::Game& g, std::string target, uint64_t seed) : g_(g), target_(std::move(target)), rng_(seed) {}
+    Monkey(play::Game& g, const Monkey_Row& row, uint64_t seed) : g_(g), row_(row), target_(row.scene), rng_(seed) {}
+
+    // From the title screen to the row's scene as a child gets there: the
+    // level map, the level's button, the way in. False, with a failure
+    // recorded, when the run does not reach it.
+    bool enter() {
+        if (row_.level == kTitle) return arrived();
+        if (!g_.open_level_map()) return missed("the level map");
+        if (row_.level == kLevelMap) return arrived();
+        if (!Level_Scene(row_.level)) return missed("level " + std::to_string(row_.level) + ": no scene registered");
+        if (!g_.tap_level(row_.level)) return missed("the level map's button " + std::to_string(row_.level));
+        if (row_.way_in && !row_.way_in(g_)) return missed("the way in over level " + std::to_string(row_.level));
+        return arrived();
+    }
 
     void run() {
         int done = 0;
@@ -105,6 +150,12 @@ private:
         for (const char* hint : {"Hand_indication.png", "Round_Indication.png"})
             if (Node* n = play::find_shown(hint)) return play::centre(n);
         return target_point();
+    }
+
+    bool arrived() { return g_.wait_for_scene(target_, 15) || missed(target_); }
+    bool missed(const std::string& what) {
+        fail("did not reach " + what);
+        return false;
     }
 
     void fail(const std::string& what) {
@@ -159,25 +210,21 @@ private:
         }
     }
 
-    // Starts the target screen afresh, as a relaunch would.
+    // Starts the target scene afresh, as a relaunch would, through the
+    // level registry.
     void reenter() {
         ++reentries_;
         auto& d = Director::instance();
         d.reset();
-        if (CL_STN || CL_Hand) fail("cargo globals outlived their scene");
-        if (ID_STN || ID_Hand) fail("immigration globals outlived their scene");
+        for (const Monkey_Row& r : kScenes)
+            if (r.globals_left && r.globals_left()) fail(std::string(r.scene) + "'s globals outlived their scene");
         PopupOpen = false;
-        Scene* s = nullptr;
-        if (target_ == "MainScreen") s = MainScreen::createScene();
-        else if (target_ == "LevelScreen") s = LevelScreen::createScene();
-        else if (target_ == "Immegration_Department") {
-            Selected_Level = 4;
-            s = Immegration_Department::createScene();
-        } else {
-            Selected_Level = 3;
-            s = Cargo_Loading::createScene();
-        }
-        d.run_with_scene(s);
+        Level_Scene_Factory make = row_.level == kTitle      ? &MainScreen::createScene
+                                   : row_.level == kLevelMap ? &LevelScreen::createScene
+                                                             : Level_Scene(row_.level);
+        Selected_Level = std::max(row_.level, 0);
+        d.run_with_scene(make());
+        if (row_.way_in && !row_.way_in(g_)) fail("the way in failed on re-entry");
         away_since_ = off_since_ = stale_since_ = -1;
     }
 
@@ -224,6 +271,7 @@ private:
     }
 
     play::Game& g_;
+    const Monkey_Row& row_;
     std::string target_;
     std::mt19937_64 rng_;
     std::vector<std::string> failures_;
@@ -232,65 +280,37 @@ private:
     int reentries_ = 0, events_ = 0;
 };
 
-struct Monkey_Case {
-    const char* target;
-    uint64_t seed;
-};
-
-void PrintTo(const Monkey_Case& c, std::ostream* os) { *os << c.target << " seed " << c.seed; }
+using Monkey_Case = std::tuple<Monkey_Row, uint64_t>;
 
 class Monkey_Run : public ::testing::TestWithParam<Monkey_Case> {};
 
 TEST_P(Monkey_Run, TenMinutesOfRandomInput) {
-    const Monkey_Case& c = GetParam();
-    ASSERT_EQ(play::Game::boots_in_process(), 0) << "one game per process: run the tests through ctest";
+    const auto& [row, seed] = GetParam();
+    ASSERT_TRUE(play::first_game_in_process());
     play::Boot boot;
-    boot.seed = c.seed;
+    boot.seed = seed;
     // One seed in three plays online, through the loading screen and its ad.
-    boot.host.online = c.seed % 3 == 0;
+    boot.host.online = seed % 3 == 0;
     play::Game g(boot);
 
-    // Get there as a child would.
-    if (std::string(c.target) != "MainScreen") {
-        ASSERT_TRUE(g.open_level_map()) << running_scene_name();
-        if (std::string(c.target) == "Cargo_Loading") {
-            ASSERT_TRUE(g.tap_level(3));
-            ASSERT_TRUE(g.wait_for_scene("Cargo_Loading", 15)) << running_scene_name();
-        }
-        if (std::string(c.target) == "Immegration_Department") {
-            ASSERT_TRUE(g.tap_level(4));
-            ASSERT_TRUE(g.wait_for_scene("Immegration_Department", 15)) << running_scene_name();
-        }
-    } else {
-        ASSERT_TRUE(g.wait_for_scene("MainScreen", 15)) << running_scene_name();
-    }
-
-    Monkey m(g, c.target, c.seed);
+    Monkey m(g, row, seed);
+    ASSERT_TRUE(m.enter()) << m.failures().front() << " (running: " << running_scene_name() << ")";
     m.run();
     std::string all;
     for (auto& f : m.failures()) all += "\n  " + f;
     EXPECT_TRUE(m.failures().empty()) << all;
     EXPECT_GT(m.events(), 300);
     RecordProperty("reentries", m.reentries());
-    int belts = 0, popups = 0;
-    for (auto& r : Audio::instance().records()) {
-        belts += r.op == "effect" && r.file == "LeaderSound.mp3";
-        popups += r.op == "effect" && r.file == "PanelIn.mp3";
-    }
-    std::printf("bags delivered %d, panels opened %d; ", belts, popups);
+    std::printf("bags delivered %d, panels opened %d; ", play::count_effect("LeaderSound.mp3"),
+                play::count_effect("PanelIn.mp3"));
     std::printf("%d events, %d re-entries, %.0f s simulated in the last game\n", m.events(), m.reentries(),
                 Director::instance().time());
 }
 
-const Monkey_Case kCases[] = {
-    {"MainScreen", 101},    {"MainScreen", 202},    {"MainScreen", 303},
-    {"LevelScreen", 101},   {"LevelScreen", 202},   {"LevelScreen", 303},
-    {"Cargo_Loading", 101}, {"Cargo_Loading", 202}, {"Cargo_Loading", 303},
-    {"Immegration_Department", 101}, {"Immegration_Department", 202}, {"Immegration_Department", 303},
-};
-
-INSTANTIATE_TEST_SUITE_P(Screens, Monkey_Run, ::testing::ValuesIn(kCases), [](const auto& info) {
-    return std::string(info.param.target) + "_" + std::to_string(info.param.seed);
-});
+INSTANTIATE_TEST_SUITE_P(Screens, Monkey_Run, ::testing::Combine(::testing::ValuesIn(kScenes), ::testing::ValuesIn(kSeeds)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).scene) + "_" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 }  // namespace

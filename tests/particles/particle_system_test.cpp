@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 
 #include "platform/core/object.h"
@@ -16,6 +17,7 @@
 #include "platform/services/assets.h"
 #include "platform/services/plist.h"
 #include "platform/services/random.h"
+#include "tests/common/temp_dir.h"
 
 namespace vl {
 namespace {
@@ -50,16 +52,15 @@ public:
 class Particles : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        dir_ = fs::temp_directory_path() / ("velorin_particles_" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
+        tmp_ = std::make_unique<vl::test::Temp_Dir>("velorin-particles");
+        dir_ = tmp_->path();
         Assets::add_search_dir(dir_.string());
         Image dot(4, 4);
         dot.fill({255, 255, 255, 255});
         ASSERT_TRUE(dot.save_png((dir_ / "dot.png").string()));
     }
     static void TearDownTestSuite() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
+        tmp_.reset();
     }
     void SetUp() override { random_seed(1234); }
     void TearDown() override { AutoreleasePool::drain(); }
@@ -107,8 +108,10 @@ protected:
         return r.calls;
     }
 
+    static std::unique_ptr<vl::test::Temp_Dir> tmp_;  // one folder for the whole suite
     static fs::path dir_;
 };
+std::unique_ptr<vl::test::Temp_Dir> Particles::tmp_;
 fs::path Particles::dir_;
 
 TEST_F(Particles, MissingOrBrokenFileGivesAnInertSystem) {

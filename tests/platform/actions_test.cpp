@@ -9,6 +9,7 @@
 #include "platform/render/image.h"
 #include "platform/render/texture.h"
 #include "platform/scene/sprite.h"
+#include "tests/common/temp_dir.h"
 
 namespace vl::test {
 namespace {
@@ -293,9 +294,6 @@ class AnimationTest : public PlatformTest {
 protected:
     void SetUp() override {
         PlatformTest::SetUp();
-        dir = std::filesystem::temp_directory_path() /
-              ("vl_anim_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
         for (int i = 1; i <= 3; ++i) {
             // Widths tell the frames apart.
             Image img(2 + i, 4);
@@ -304,12 +302,8 @@ protected:
         }
         Assets::add_search_dir(dir.string());
     }
-    void TearDown() override {
-        PlatformTest::TearDown();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    std::filesystem::path dir;
+    Temp_Dir tmp{"vl-anim"};
+    const std::filesystem::path dir = tmp.path();
 };
 
 TEST_F(AnimationTest, FramesFromFilesShowInTurn) {

@@ -1,8 +1,7 @@
 #include "tests/play/play_helper.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
+#include <cstdio>
 #include <string>
 
 #include "platform/runtime/director.h"
@@ -15,7 +14,8 @@
 #include "platform/services/random.h"
 #include "platform/services/settings.h"
 #include "platform/services/url_opener.h"
-#include "shell/AppDelegate.h"
+#include "activities/Level_Table.h"
+#include "launch/AppDelegate.h"
 #include "shell/BridgeClass.h"
 
 using namespace vl;
@@ -23,12 +23,6 @@ using namespace vl;
 namespace play {
 
 namespace {
-std::string make_temp_dir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "velorin-play-XXXXXX").string();
-    char* made = mkdtemp(tmpl.data());
-    return made ? std::string(made) : std::string();
-}
-
 void collect(Node* n, const std::string& picture, std::vector<Node*>& out) {
     if (!n) return;
     if (n->picture() == picture) out.push_back(n);
@@ -42,20 +36,21 @@ int g_boots = 0;
 
 int Game::boots_in_process() { return g_boots; }
 
-Game::Game(Boot boot) : dir_(make_temp_dir()) {
+Game::Game(Boot boot) {
     ++g_boots;
     auto& d = Director::instance();
     d.reset();
-    Settings::set_folder(dir_);
+    Settings::set_folder(dir_.path());
     set_url_opener_dry_run(true);
     random_seed(boot.seed);
     host_ = std::make_unique<DesktopHost>(boot.host);
     set_host_channel(host_.get());
     set_ad_sdk(host_.get());
     d.set_window_size(boot.window);
-    driver_.set_frame_hook([this] { host_->update(float(HeadlessDriver::kFrame)); });
+    driver_.set_frame_hook([this] { host_->update(float(FrameDriver::kFrame)); });
     // As on the phone, a full-screen ad takes the tap that lands on it.
     d.set_touch_filter([this](TouchPhase, int, Vec2) { return host_->tap(); });
+    Register_Built_Levels();
     AppDelegate().applicationDidFinishLaunching();
 }
 
@@ -66,12 +61,10 @@ Game::~Game() {
     set_ad_sdk(nullptr);
     host_.reset();
     Settings::set_folder("");
-    std::error_code ec;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
 }
 
 bool Game::wait_until(const std::function<bool()>& pred, double timeout_s) {
-    int frames = int(std::lround(timeout_s / HeadlessDriver::kFrame));
+    int frames = int(std::lround(timeout_s / FrameDriver::kFrame));
     for (int i = 0; i < frames; ++i) {
         driver_.frames(1);
         if (pred()) return true;
@@ -95,7 +88,7 @@ void Game::press(Vec2 p) {
 }
 
 void Game::glide(Vec2 from, Vec2 to, double seconds) {
-    int n = std::max(1, int(std::lround(seconds / HeadlessDriver::kFrame)));
+    int n = std::max(1, int(std::lround(seconds / FrameDriver::kFrame)));
     for (int i = 1; i <= n; ++i) {
         driver_.move(from + (to - from) * (float(i) / float(n)));
         driver_.frames(1);
@@ -154,12 +147,13 @@ bool Game::done_button_to_popup() {
             10))
         return false;
     driver_.tap(centre(done));
-    return wait_until(
-        [] {
-            Node* popup = find_shown("BT_LCPopup.png");
-            return popup && !busy(popup) && input_on();
-        },
-        10);
+    return wait_until(level_complete_shown, 10);
+}
+
+void Level_Test::start(int level, const std::string& scene, uint64_t seed) {
+    ASSERT_TRUE(first_game_in_process());
+    game_ = std::make_unique<Game>(Boot{.seed = seed});
+    ASSERT_TRUE(game_->start_level(level, scene)) << running_scene_name();
 }
 
 Node* shown_scene() {
@@ -205,16 +199,40 @@ bool busy(const Node* n) {
 
 bool input_on() { return Director::instance().events().enabled(); }
 
+bool overlay_buttons_shown() { return find_shown("BT_SETTING.png") != nullptr; }
+
+bool level_complete_shown() {
+    Node* popup = find_shown("BT_LCPopup.png");
+    return popup && !busy(popup) && input_on();
+}
+
+int number_in(const std::string& picture) {
+    size_t end = picture.rfind(".png");
+    if (end == std::string::npos || end == 0) return 0;
+    size_t start = picture.find_last_not_of("0123456789", end - 1) + 1;
+    return start < end ? std::stoi(picture.substr(start, end - start)) : 0;
+}
+
+float distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
 int count_effect(const std::string& file) {
     int n = 0;
-    for (auto& r : Audio::instance().records()) n += r.op == "effect" && r.file == file;
+    for (auto& r : Audio::instance().records())
+        if (r.op == "effect" && r.file == file) ++n;
     return n;
 }
 
-std::string missing_assets() {
-    std::string s;
-    for (auto& n : Assets::missing_names()) s += n + " ";
-    return s;
+::testing::AssertionResult first_game_in_process() {
+    if (Game::boots_in_process() == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "one game per process: run the tests through ctest";
+}
+
+::testing::AssertionResult no_missing_assets() {
+    if (Assets::missing_count() == 0) return ::testing::AssertionSuccess();
+    auto failure = ::testing::AssertionFailure();
+    failure << Assets::missing_count() << " missing:";
+    for (auto& n : Assets::missing_names()) failure << " " << n;
+    return failure;
 }
 
 }  // namespace play

@@ -1,6 +1,8 @@
 #pragma once
 // Boots the whole game headless and plays it like a child: through touches
 // and the back key only. Where to touch is read from the scene graph.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -8,8 +10,9 @@
 #include <vector>
 
 #include "host/desktop/DesktopHost.h"
-#include "platform/backend/headless/headless_driver.h"
+#include "platform/runtime/frame_driver.h"
 #include "platform/core/geometry.h"
+#include "tests/common/temp_dir.h"
 
 namespace vl {
 class Node;
@@ -42,9 +45,9 @@ public:
     // playthrough needs a process of its own (CTest runs every test so).
     static int boots_in_process();
 
-    vl::HeadlessDriver& driver() { return driver_; }
+    vl::FrameDriver& driver() { return driver_; }
     DesktopHost& host() { return *host_; }
-    const std::string& data_dir() const { return dir_; }
+    const std::string& data_dir() const { return dir_.path(); }
 
     // Frames until pred holds (checked after every frame) or the simulated
     // timeout passes. True when it held.
@@ -62,16 +65,28 @@ public:
     bool open_level_map();
     // Taps the map's button for `level` once the map takes touches.
     bool tap_level(int level);
-    // Map to the level's scene, settled.
+    // From the title screen through the map to the level's scene, settled.
     bool start_level(int level, const std::string& scene);
     // Taps the overlay's done button once it pulses and waits for the
     // level-complete popup to stand open.
     bool done_button_to_popup();
 
 private:
-    std::string dir_;
+    vl::test::Temp_Dir dir_{"velorin-play"};
     std::unique_ptr<DesktopHost> host_;
-    vl::HeadlessDriver driver_;
+    vl::FrameDriver driver_;
+};
+
+// A test that boots its own game (one a process) and starts one level from
+// the level map, as a scene's edge-case tests do.
+class Level_Test : public ::testing::Test {
+protected:
+    // Fails the test when the level's scene does not come up settled.
+    void start(int level, const std::string& scene, uint64_t seed);
+    Game& g() { return *game_; }
+
+private:
+    std::unique_ptr<Game> game_;
 };
 
 // --- reading the running scene graph ---------------------------------------
@@ -88,9 +103,21 @@ bool on_screen(vl::Vec2 p);
 // The node or one of its children runs an action.
 bool busy(const vl::Node* n);
 bool input_on();
-// How often an effect was played so far.
+// The overlay's corner buttons show (they hide while a tool is held).
+bool overlay_buttons_shown();
+// The level-complete popup stands open and takes touches.
+bool level_complete_shown();
+
+// --- pictures, sounds, checks ----------------------------------------------
+// The number in a picture name such as "ID_Class_Use_3.png" (0 if none).
+int number_in(const std::string& picture);
+float distance(vl::Vec2 a, vl::Vec2 b);
+// How many times the effect was played so far.
 int count_effect(const std::string& file);
-// The names of the assets asked for and missing, space-separated.
-std::string missing_assets();
+
+// No game was booted before in this process (the globals would carry over).
+::testing::AssertionResult first_game_in_process();
+// No asset was asked for that the pack lacks; the message names them.
+::testing::AssertionResult no_missing_assets();
 
 }  // namespace play

@@ -49,9 +49,6 @@ void Screens::SetUp() {
     d.reset();
     d.set_window_size({640, 1136});
     d.set_design_size({640, 1136});
-    char tmpl[] = "/tmp/velorin-screens-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
     Settings::set_folder(dir);
     auto& store = Settings::instance();
     store.set_bool(KEY_First_Time, true);
@@ -90,8 +87,6 @@ void Screens::TearDown() {
     set_ad_sdk(nullptr);
     set_log_sink(nullptr);
     Settings::set_folder("");
-    std::error_code ec;
-    if (!dir.empty()) std::filesystem::remove_all(dir, ec);
 }
 
 Vec2 Screens::centre(const Node* n) {

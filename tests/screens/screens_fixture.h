@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/headless/headless_driver.h"
+#include "platform/runtime/frame_driver.h"
 #include "platform/scene/scene.h"
 #include "shell/HostChannel.h"
+#include "tests/common/temp_dir.h"
 
 class Setting_Panel;
 
@@ -84,7 +85,8 @@ protected:
     Test_Activity* start_activity(int level);
 
     Fake_Host host;
-    vl::HeadlessDriver driver;
-    std::string dir;
+    vl::FrameDriver driver;
+    vl::test::Temp_Dir tmp{"velorin-screens"};
+    const std::string dir = tmp.path();
     std::vector<std::string> log;
 };

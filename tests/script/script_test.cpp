@@ -4,12 +4,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/backend/headless/headless_driver.h"
+#include "platform/runtime/frame_driver.h"
 #include "platform/backend/headless/script_runner.h"
 #include "platform/render/texture.h"
 #include "platform/runtime/director.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/sprite.h"
+#include "tests/common/temp_dir.h"
 
 using namespace vl;
 
@@ -39,7 +40,7 @@ protected:
         ScriptRunner r(driver, out, err);
         return r.run(in, "t.vls");
     }
-    HeadlessDriver driver;
+    FrameDriver driver;
     std::ostringstream out, err;
 };
 }  // namespace
@@ -85,10 +86,10 @@ TEST_F(ScriptTest, DumpToStdoutIsOneJsonLineWithTheGraph) {
 }
 
 TEST_F(ScriptTest, ShotWritesAPictureAndQuitStops) {
-    auto path = std::filesystem::temp_directory_path() / "velorin_script_shot.png";
-    std::filesystem::remove(path);
-    EXPECT_EQ(run("shot " + path.string() + "\nquit\nfly\n"), ScriptRunner::Ok);
-    auto img = Image::load_file(path.string());
+    vl::test::Temp_Dir tmp{"velorin-script"};
+    const std::string path = tmp.file("shot.png");
+    EXPECT_EQ(run("shot " + path + "\nquit\nfly\n"), ScriptRunner::Ok);
+    auto img = Image::load_file(path);
     ASSERT_TRUE(img);
     EXPECT_EQ(img->width, 720);
     EXPECT_EQ(img->height, 1280);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/services/log.h"
+#include "tests/common/temp_dir.h"
 
 namespace fs = std::filesystem;
 using vl::Settings;
@@ -44,9 +45,6 @@ void write_file(const std::string& path, const std::string& data) {
 class SettingsStore : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/velorin_settings_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
         Settings::set_folder(dir);
         vl::set_log_quiet(true);
         vl::set_log_sink([this](const std::string& l) { log.push_back(l); });
@@ -55,7 +53,6 @@ protected:
         vl::set_log_sink(nullptr);
         vl::set_log_quiet(false);
         Settings::set_folder("");
-        fs::remove_all(dir);
     }
     // Forgets what is in memory, as a new process would.
     Settings& fresh() {
@@ -67,7 +64,8 @@ protected:
             if (l.find(text) != std::string::npos) return true;
         return false;
     }
-    std::string dir;
+    vl::test::Temp_Dir tmp{"velorin-settings"};
+    const std::string dir = tmp.path();
     std::vector<std::string> log;
 };
 

@@ -14,6 +14,7 @@
 #include "platform/services/audio.h"
 #include "platform/services/log.h"
 #include "platform/services/settings.h"
+#include "tests/common/temp_dir.h"
 
 class ShellTest : public ::testing::Test {
 protected:
@@ -23,9 +24,6 @@ protected:
         d.reset();
         d.set_window_size({640, 1136});
         d.set_design_size({640, 1136});
-        char tmpl[] = "/tmp/velorin-shell-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
         vl::Settings::set_folder(dir + "/data");
         search_path = vl::Assets::search_path();
         vl::Assets::reset_missing();
@@ -37,8 +35,6 @@ protected:
         vl::Director::instance().reset();
         vl::Settings::set_folder("");
         vl::Assets::set_search_path(search_path);
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 
     static void step() { vl::Director::instance().step(1.0 / 60); }
@@ -56,7 +52,8 @@ protected:
         return out;
     }
 
-    std::string dir;
+    vl::test::Temp_Dir tmp{"velorin-shell"};
+    const std::string dir = tmp.path();
     std::vector<std::string> search_path;
     vl::Scene* scene = nullptr;
 };

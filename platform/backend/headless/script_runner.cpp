@@ -1,13 +1,15 @@
 #include "platform/backend/headless/script_runner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
-#include "platform/backend/headless/headless_driver.h"
+#include "platform/backend/headless/software_target.h"
 #include "platform/runtime/director.h"
+#include "platform/runtime/frame_driver.h"
 #include "platform/runtime/scene_dump.h"
 
 namespace vl {
@@ -36,6 +38,18 @@ const Command kCommands[] = {{"advance", 1}, {"frames", 1}, {"tap", 2},  {"down"
                           {"move", 2},    {"up", 2},     {"drag", 5}, {"back", 0},
                           {"shot", -1},   {"dump", -1},  {"expect-scene", -1}, {"quit", 0}};
 }  // namespace
+
+ScriptRunner::ScriptRunner(FrameDriver& driver, std::ostream& out, std::ostream& err)
+    : driver_(driver), out_(out), err_(err) {}
+ScriptRunner::~ScriptRunner() = default;
+
+bool ScriptRunner::screenshot(const std::string& path) {
+    Size px = Director::instance().window_size();
+    int w = std::max(1, int(px.width)), h = std::max(1, int(px.height));
+    if (!shots_ || shots_->width() != w || shots_->height() != h) shots_ = std::make_unique<SoftwareTarget>(w, h);
+    Director::instance().render(shots_->renderer());
+    return shots_->save_png(path);
+}
 
 int ScriptRunner::run(std::istream& in, const std::string& source) {
     std::string line;
@@ -94,7 +108,7 @@ bool ScriptRunner::run_line(const std::string& raw, int line_no, const std::stri
     } else if (cmd == "back") {
         driver_.back();
     } else if (cmd == "shot") {
-        if (!driver_.screenshot(w[1])) return bad("cannot write screenshot " + w[1]);
+        if (!screenshot(w[1])) return bad("cannot write screenshot " + w[1]);
     } else if (cmd == "dump") {
         std::string json = dump_running_scene_json();
         if (w[1] == "-") {

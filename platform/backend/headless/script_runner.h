@@ -1,11 +1,13 @@
 #pragma once
 #include <istream>
+#include <memory>
 #include <ostream>
 #include <string>
 
 namespace vl {
 
-class HeadlessDriver;
+class FrameDriver;
+class SoftwareTarget;
 
 // Runs a script of one command a line against the running game:
 //   advance SECONDS | frames N | tap X Y | down X Y | move X Y | up X Y |
@@ -15,8 +17,8 @@ class HeadlessDriver;
 class ScriptRunner {
 public:
     enum Exit { Ok = 0, ExpectFailed = 1, BadLine = 2 };
-    ScriptRunner(HeadlessDriver& driver, std::ostream& out, std::ostream& err)
-        : driver_(driver), out_(out), err_(err) {}
+    ScriptRunner(FrameDriver& driver, std::ostream& out, std::ostream& err);
+    ~ScriptRunner();
     // Returns the exit code for the program.
     int run(std::istream& in, const std::string& source);
     // One line; false when the run must stop (quit, error), with exit_code() set.
@@ -24,9 +26,13 @@ public:
     int exit_code() const { return exit_; }
 
 private:
-    HeadlessDriver& driver_;
+    // The running scene, software-rendered at the window's size.
+    bool screenshot(const std::string& path);
+
+    FrameDriver& driver_;
     std::ostream& out_;
     std::ostream& err_;
+    std::unique_ptr<SoftwareTarget> shots_;
     int exit_ = Ok;
 };
 

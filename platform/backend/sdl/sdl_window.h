@@ -6,6 +6,7 @@
 
 #include "platform/backend/sdl/sdl_renderer.h"
 #include "platform/render/image.h"
+#include "platform/runtime/frame_driver.h"
 #include "platform/runtime/input.h"
 
 namespace vl {
@@ -13,10 +14,11 @@ namespace vl {
 // A desktop window showing the emulated screen. The game always draws in
 // screen pixels (screen_w x screen_h); the window is that times `zoom`, and
 // SDL's logical size does the scaling both ways (drawing and mouse input).
-class SdlWindow {
+// The frame driver pumps it and presents through it.
+class SdlWindow : public Display {
 public:
     SdlWindow() = default;
-    ~SdlWindow();
+    ~SdlWindow() override;
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
@@ -24,14 +26,13 @@ public:
     bool is_open() const { return renderer_ != nullptr; }
     void close();
 
-    Renderer& renderer() { return *renderer_; }
+    Renderer& renderer() override { return *renderer_; }
     SDL_Window* sdl_window() const { return window_; }
     int screen_width() const { return screen_w_; }
     int screen_height() const { return screen_h_; }
 
-    void present();
-    // Feeds every pending event to `sink`; false once the user asked to quit.
-    bool pump(InputSink& sink);
+    void present() override;
+    bool pump(InputSink& sink) override;
     // The window's pixels as shown (window size, not screen size).
     bool read_pixels(Image& out);
 

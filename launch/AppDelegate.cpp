@@ -1,10 +1,9 @@
-#include "shell/AppDelegate.h"
+#include "launch/AppDelegate.h"
 
 #include "platform/runtime/director.h"
 #include "platform/services/audio.h"
 #include "platform/services/log.h"
 #include "platform/services/settings.h"
-#include "activities/Level_Table.h"
 #include "screens/Loading_Screen.h"
 #include "shell/Globals.h"
 
@@ -64,7 +63,6 @@ bool AppDelegate::applicationDidFinishLaunching() {
     audio.set_effects_volume(store.get_bool(KEY_SoundOn) ? 1.0f : 0.001f);
     audio.play_background_music("MainBgSound.mp3", true);
 
-    Register_Built_Levels();
     director.run_with_scene(Loading_Screen::createScene());
     return true;
 }

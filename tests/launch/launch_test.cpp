@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "screens/Loading_Screen.h"
-#include "shell/AppDelegate.h"
+#include "launch/AppDelegate.h"
 #include "shell/Globals.h"
 #include "tests/shell/shell_fixture.h"
 
