@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -20,6 +24,7 @@
 #include "screens/Common_ReplaceScene.h"
 #include "screens/LevelScreen.h"
 #include "screens/MainScreen.h"
+#include "shell/BridgeClass.h"
 #include "shell/Globals.h"
 #include "tests/play/play_helper.h"
 
@@ -48,6 +53,9 @@ struct Monkey_Row {
     // starts afresh, for every row: a scene clears its own when it goes).
     bool (*globals_left)() = nullptr;
     Way_In way_in = nullptr;  // for a sub-scene: from the level's scene to it
+    // The scene sells an item for a rewarded ad: reward events also arrive
+    // from another thread at random moments, as an ad SDK may send them.
+    bool reward_events = false;
 };
 
 void PrintTo(const Monkey_Row& r, std::ostream* os) { *os << r.scene; }
@@ -61,6 +69,8 @@ const Monkey_Row kScenes[] = {
     {"LevelScreen", kLevelMap},
     {"Cargo_Loading", 3, [] { return CL_STN || CL_Hand; }},
     {"Immegration_Department", 4, [] { return ID_STN || ID_Hand; }},
+    {"Dressup_View", 6, [] { return DV_STN || DV_Hand; }, nullptr, true},
+    {"Makeup_View", 8, [] { return MV_STN || MV_Hand; }, nullptr, true},
 };
 
 const uint64_t kSeeds[] = {101, 202, 303};
@@ -218,6 +228,7 @@ private:
         d.reset();
         for (const Monkey_Row& r : kScenes)
             if (r.globals_left && r.globals_left()) fail(std::string(r.scene) + "'s globals outlived their scene");
+        if (registered_reward_listener()) fail("a reward listener outlived its scene");
         PopupOpen = false;
         Level_Scene_Factory make = row_.level == kTitle      ? &MainScreen::createScene
                                    : row_.level == kLevelMap ? &LevelScreen::createScene
@@ -280,6 +291,35 @@ private:
     int reentries_ = 0, events_ = 0;
 };
 
+// The ad SDK's three reward events, fired from a thread of their own at
+// random moments until the storm is over.
+class Reward_Storm {
+public:
+    explicit Reward_Storm(uint64_t seed)
+        : thread_([this, seed] {
+              std::mt19937_64 rng(seed);
+              while (!stop_) {
+                  std::this_thread::sleep_for(std::chrono::microseconds(rng() % 500));
+                  switch (rng() % 3) {
+                      case 0: reward_event_loaded(); break;
+                      case 1: reward_event_failed(); break;
+                      default: reward_event_earned(); break;
+                  }
+                  ++fired_;
+              }
+          }) {}
+    ~Reward_Storm() {
+        stop_ = true;
+        thread_.join();
+    }
+    int fired() const { return fired_; }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::atomic<int> fired_{0};
+    std::thread thread_;
+};
+
 using Monkey_Case = std::tuple<Monkey_Row, uint64_t>;
 
 class Monkey_Run : public ::testing::TestWithParam<Monkey_Case> {};
@@ -295,7 +335,13 @@ TEST_P(Monkey_Run, TenMinutesOfRandomInput) {
 
     Monkey m(g, row, seed);
     ASSERT_TRUE(m.enter()) << m.failures().front() << " (running: " << running_scene_name() << ")";
+    std::optional<Reward_Storm> storm;
+    if (row.reward_events) storm.emplace(seed);
     m.run();
+    if (storm) {
+        std::printf("reward events fired %d, ads watched %d; ", storm->fired(), g.host().state().rewards_paid);
+        storm.reset();
+    }
     std::string all;
     for (auto& f : m.failures()) all += "\n  " + f;
     EXPECT_TRUE(m.failures().empty()) << all;
