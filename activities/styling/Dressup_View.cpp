@@ -1,5 +1,7 @@
 #include "activities/styling/Dressup_View.h"
 
+#include <algorithm>
+
 #include "activities/styling/Styling_Panels.h"
 
 #include "platform/actions/action.h"
@@ -41,10 +43,6 @@ constexpr float kPanelTime = 0.5f;
 // The swap after a category tap: main panel out, side panel in, settle.
 constexpr float kSwapStep = 0.5f;
 const Vec2 kBottomCheer{-10, 70};  // the bottom cheers a little above its centre
-
-std::string worn_picture(int category, int item, int layer = 1) {
-    return category == DV::Dress ? numbered(kWorn[category], item, layer) : numbered(kWorn[category], item);
-}
 
 Action* press(float settle) {
     return seq({make_action<ScaleTo>(0.15, 0.9f), make_action<ScaleTo>(0.15, 1.0f), delay(settle)});
@@ -104,6 +102,15 @@ const Layout_Row<DV> DV::kSide_Panel[] = {
 
 Dressup_View::Dressup_View() : Activity_Base(kParams) {}
 
+std::string Dressup_View::Worn_Picture(int category, int item, int layer) {
+    if (category < 1 || category > kCategories) return {};
+    return category == Dress ? numbered(kWorn[category], item, layer) : numbered(kWorn[category], item);
+}
+
+std::string Dressup_View::Thumb_Picture(int category, int item) {
+    return category < 1 || category > kCategories ? std::string() : numbered(kThumb[category], item);
+}
+
 Dressup_View* Dressup_View::create() { return make_node<Dressup_View>(); }
 
 Scene* Dressup_View::createScene() { return Scene_With<Dressup_View>(); }
@@ -127,7 +134,7 @@ void Dressup_View::Character_Create() {
     Character->set_cascade_opacity(true);
     add_child(Character);
     Lay_Out<DV>(*this, kDoll, Character);
-    Dress_Layer_2 = put(Worn[Dress - 1], worn_picture(Dress, 1, 2), middle(Worn[Dress - 1]));
+    Dress_Layer_2 = put(Worn[Dress - 1], Worn_Picture(Dress, 1, 2), middle(Worn[Dress - 1]));
     Dress_Layer_2->set_opacity(0);
 
     Lay_Out<DV>(*this, kShine);
@@ -154,7 +161,7 @@ void Dressup_View::Side_Panel_Create() {
     Down_Btn->set_flipped_x(true);
     Back_Btn->set_position({270, Side_Panel->content_size().height * 0.5f});
     for (int i = 1; i <= kItems; ++i)
-        Thumb.push_back(put(Item_Button(i), numbered(kThumb[Cap], i), middle(Item_Button(i))));
+        Thumb.push_back(put(Item_Button(i), Thumb_Picture(Cap, i), middle(Item_Button(i))));
     Reward_Badge = put(Item_Button(kLocked), "Reward_Ad.png", middle(Item_Button(kLocked)));
     Show_Locked(Item_Button(kLocked), Reward_Badge, true);
 }
@@ -196,7 +203,7 @@ void Dressup_View::Side_Panel_Entry_Exit(int way) {
     if (way != -1) return Panel_Out(Side_Panel);
     Pop_Out(Item_Btn);
     Page = 1;
-    for (int i = 1; i <= kItems; ++i) Thumb[size_t(i - 1)]->set_texture(numbered(kThumb[Selected_Category], i));
+    for (int i = 1; i <= kItems; ++i) Thumb[size_t(i - 1)]->set_texture(Thumb_Picture(Selected_Category, i));
     Panel_In(Side_Panel, call([this] { Side_Panel_Next_Prev(); }));
 }
 
@@ -278,9 +285,9 @@ void Dressup_View::Fly_On(int category, int item) {
     Sprite* second = Sprite::create();
     flyer->add_child(second);
     play("Tool_Exit.mp3");
-    flyer->set_texture(worn_picture(category, item));
+    flyer->set_texture(Worn_Picture(category, item));
     if (category == Dress) {
-        second->set_texture(worn_picture(category, item, 2));
+        second->set_texture(Worn_Picture(category, item, 2));
         second->set_position(middle(flyer));
     }
     flyer->run_action(seq({spawn({make_action<ScaleTo>(0.3, 0.6f), make_action<MoveTo>(0.3, to)}),
@@ -290,16 +297,15 @@ void Dressup_View::Fly_On(int category, int item) {
 }
 
 void Dressup_View::Wear(int category, int item) {
-    Worn_Item(category)->set_texture(worn_picture(category, item));
-    if (category == Dress) Dress_Layer_2->set_texture(worn_picture(category, item, 2));
+    Worn_Item(category)->set_texture(Worn_Picture(category, item));
+    if (category == Dress) Dress_Layer_2->set_texture(Worn_Picture(category, item, 2));
     Vec2 at = In_Layer(Worn_Item(category));
     Tool_Done_Particle(category == Bottom ? at + kBottomCheer : at);
 }
 
 void Dressup_View::View_Done() {
     if (Done) return;
-    for (int c = 1; c <= kCategories; ++c)
-        if (!Dressed[size_t(c)]) return;
+    if (!std::all_of(Dressed.begin() + 1, Dressed.end(), [](bool d) { return d; })) return;
     Done = true;
     // The panels stay: the child may go on changing clothes.
     Activity_Base::View_Done();

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <string>
 #include <vector>
 
 #include "activities/Activity_Base.h"
@@ -38,6 +39,11 @@ public:
     static constexpr int kItems = 6;
     static constexpr int kLocked = 2;  // the item a rewarded ad unlocks
     enum Category { Shoes = 1, Bottom, Dress, Cap };
+
+    // The pictures of item `item` of `category`: worn (the dress in two
+    // layers) and as a thumbnail.
+    static std::string Worn_Picture(int category, int item, int layer = 1);
+    static std::string Thumb_Picture(int category, int item);
 
     // Read by tests and tools; numbers count from 1.
     int selected_category() const { return Selected_Category; }

@@ -1,5 +1,7 @@
 #include "activities/styling/Makeup_View.h"
 
+#include <algorithm>
+
 #include "activities/styling/Styling_Panels.h"
 #include "platform/actions/action.h"
 #include "platform/scene/scroll_view.h"
@@ -87,6 +89,14 @@ const Layout_Row<MV> MV::kItem_Panel[] = {
 
 Makeup_View::Makeup_View() : Activity_Base(kParams) {}
 
+std::string Makeup_View::Worn_Picture(int category, int item) {
+    return category < 1 || category > kCategories ? std::string() : numbered(kWorn[category], item);
+}
+
+std::string Makeup_View::Thumb_Picture(int category, int item) {
+    return category < 1 || category > kCategories ? std::string() : numbered(kThumb[category], item);
+}
+
 Makeup_View* Makeup_View::create() { return make_node<Makeup_View>(); }
 
 Scene* Makeup_View::createScene() { return Scene_With<Makeup_View>(); }
@@ -129,7 +139,7 @@ void Makeup_View::Main_Panel_Create() {
 
 void Makeup_View::Side_Panel_Create() {
     Lay_Out<MV>(*this, kItem_Panel);
-    for (int i = 1; i <= kItems; ++i) Thumb.push_back(put(Circle(i), numbered(kThumb[Hair], i), middle(Circle(i))));
+    for (int i = 1; i <= kItems; ++i) Thumb.push_back(put(Circle(i), Thumb_Picture(Hair, i), middle(Circle(i))));
     Reward_Badge = put(Circle(kLocked), "Reward_Ad.png", middle(Circle(kLocked)));
     Show_Locked(Circle(kLocked), Reward_Badge, true);
 }
@@ -163,7 +173,7 @@ void Makeup_View::Side_Panel_Entry_Exit(int way) {
     play("PanelIn.mp3");
     Pop_Out(Circle_Btn);
     for (Sprite* c : Circle_Btn) Pop_In(c, 0.5f);
-    for (int i = 1; i <= kItems; ++i) Thumbnail(i)->set_texture(numbered(kThumb[Selected_Category], i));
+    for (int i = 1; i <= kItems; ++i) Thumbnail(i)->set_texture(Thumb_Picture(Selected_Category, i));
     Side_Panel->set_visible(true);
     Side_Panel->run_action(seq({make_action<EaseBackOut>(make_action<MoveBy>(kPanelTime, Vec2{-500, 0})), delay(0.5),
                                 call([this] { Enable_Categories(true); })}));
@@ -215,7 +225,7 @@ void Makeup_View::Apply(int category, int item) {
     if (category < 1 || category > kCategories || item < 1 || item > kItems) return;
     Sprite* layer = Face_Layer(category);
     layer->set_visible(true);
-    layer->set_texture(numbered(kWorn[category], item));
+    layer->set_texture(Worn_Picture(category, item));
     Vec2 at = In_Layer(layer);
     Tool_Done_Particle(category == Hair ? at + kHairCheer : at);
     Applied[size_t(category)] = true;
@@ -224,8 +234,7 @@ void Makeup_View::Apply(int category, int item) {
 
 void Makeup_View::View_Done() {
     if (Done) return;
-    for (int c = 1; c <= kCategories; ++c)
-        if (!Applied[size_t(c)]) return;
+    if (!std::all_of(Applied.begin() + 1, Applied.end(), [](bool a) { return a; })) return;
     Done = true;
     Activity_Base::View_Done();
 }

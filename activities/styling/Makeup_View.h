@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <string>
 #include <vector>
 
 #include "activities/Activity_Base.h"
@@ -39,6 +40,10 @@ public:
     static constexpr int kItems = 5;
     static constexpr int kLocked = 2;
     enum Category { Hair = 1, Eyeball, Eyeshadow, Blush, Eyelash, Eyebrow, Lips, Earring };
+
+    // The pictures of item `item` of `category`: on the face and as a thumbnail.
+    static std::string Worn_Picture(int category, int item);
+    static std::string Thumb_Picture(int category, int item);
 
     // Read by tests and tools; numbers count from 1.
     int selected_category() const { return Selected_Category; }

@@ -12,7 +12,7 @@
 #include "screens/Setting_Panel.h"
 #include "shell/BridgeClass.h"
 #include "shell/Globals.h"
-#include "shell/HostChannel.h"
+#include "tests/common/null_ad_sdk.h"
 #include "tests/play/dressup_steps.h"
 #include "tests/play/play_helper.h"
 
@@ -24,23 +24,6 @@ using play::drawn;
 
 namespace {
 
-// An ad SDK with no rewarded ad to show: a tap on a locked item asks and
-// nothing comes back, unless the test sends the reward itself.
-struct No_Ads : AdSdk {
-    int asked = 0;
-    void show_interstitial() override {}
-    void show_rewarded() override { ++asked; }
-    void hide_banner() override {}
-    void show_top_banner() override {}
-    void show_rect_banner(int) override {}
-    void hide_rect_banner() override {}
-    void show_icon_ad(int, int, int, int) override {}
-    void hide_icon_ad() override {}
-    void show_overlay_ad() override {}
-    void show_more_apps() override {}
-    bool icon_loaded() override { return false; }
-    int banner_height_px() override { return 0; }
-};
 
 void reward_from_another_thread() {
     std::thread sdk([] { reward_event_earned(); });
@@ -163,12 +146,12 @@ TEST_F(Dressup_Edge, ASecondTapWhileTheItemStillPulsesDoesNothing) {
 }
 
 TEST_F(Dressup_Edge, AnAdNotWatchedLeavesTheItemLockedAndALateRewardGoesWhereItWasAsked) {
-    No_Ads no_ads;
+    Null_Ad_Sdk no_ads;  // a tap on a locked item asks, and nothing comes back
     set_ad_sdk(&no_ads);
     open_category(g(), DV::Shoes);
     ASSERT_FALSE(HasFatalFailure());
     g().driver().tap(centre(scene()->Item_Button(DV::kLocked)));
-    EXPECT_EQ(no_ads.asked, 1);
+    EXPECT_EQ(no_ads.rewarded_asked, 1);
     g().driver().advance(1.0);
     EXPECT_NE(scene()->Worn_Item(DV::Shoes)->file_name(), worn(DV::Shoes, DV::kLocked));
     EXPECT_TRUE(drawn(scene()->Badge()));

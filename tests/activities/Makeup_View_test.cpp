@@ -12,7 +12,7 @@
 #include "platform/scene/sprite.h"
 #include "shell/BridgeClass.h"
 #include "shell/Globals.h"
-#include "shell/HostChannel.h"
+#include "tests/common/null_ad_sdk.h"
 #include "tests/play/makeup_steps.h"
 #include "tests/play/play_helper.h"
 
@@ -114,20 +114,7 @@ TEST_F(Makeup_Edge, OneRewardOpensSlotTwoInEveryCategory) {
 }
 
 TEST_F(Makeup_Edge, ALateRewardGoesToTheCategoryItWasAskedIn) {
-    struct No_Ads : AdSdk {
-        void show_interstitial() override {}
-        void show_rewarded() override {}
-        void hide_banner() override {}
-        void show_top_banner() override {}
-        void show_rect_banner(int) override {}
-        void hide_rect_banner() override {}
-        void show_icon_ad(int, int, int, int) override {}
-        void hide_icon_ad() override {}
-        void show_overlay_ad() override {}
-        void show_more_apps() override {}
-        bool icon_loaded() override { return false; }
-        int banner_height_px() override { return 0; }
-    } no_ads;
+    Null_Ad_Sdk no_ads;  // a tap on slot 2 asks, and nothing comes back
     set_ad_sdk(&no_ads);
     choose(g(), MV::Eyebrow);
     if (HasFatalFailure()) return set_ad_sdk(&g().host());

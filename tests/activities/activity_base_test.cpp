@@ -19,6 +19,7 @@
 #include "shell/Globals.h"
 #include "shell/HostChannel.h"
 #include "shell/Hand_Indication.h"
+#include "tests/common/null_ad_sdk.h"
 #include "tests/common/temp_dir.h"
 
 using namespace vl;
@@ -183,22 +184,6 @@ Row_Probe::Row_Probe(Activity_Params p) : Activity(p, kRows) {}
 const Work_Row<Row_Probe> Row_Probe::kSponge_Work{
     .sound = "New_towel.mp3", .period = 0.4f, .opacity_step = 100, .fill_step = 50, .when_full = &Row_Probe::Sponge_Full};
 
-// The banner the unscaled layer leaves room for.
-struct Banner_Sdk : AdSdk {
-    int px = 0;
-    void show_interstitial() override {}
-    void show_rewarded() override {}
-    void hide_banner() override {}
-    void show_top_banner() override {}
-    void show_rect_banner(int) override {}
-    void hide_rect_banner() override {}
-    void show_icon_ad(int, int, int, int) override {}
-    void hide_icon_ad() override {}
-    void show_overlay_ad() override {}
-    void show_more_apps() override {}
-    bool icon_loaded() override { return false; }
-    int banner_height_px() override { return px; }
-};
 
 class Activity_Test : public ::testing::Test {
 protected:
@@ -529,7 +514,7 @@ TEST_F(Activity_Test, RaiseFillStopsAtFull) {
 }
 
 TEST_F(Activity_Test, UnscaledLayerFollowsTheBannerEveryFrame) {
-    Banner_Sdk sdk;
+    Null_Ad_Sdk sdk;  // its banner is what the unscaled layer leaves room for
     set_ad_sdk(&sdk);
     Activity_Params params = Row_Probe::params();
     params.unscaled_layer = true;
@@ -537,11 +522,11 @@ TEST_F(Activity_Test, UnscaledLayerFollowsTheBannerEveryFrame) {
     EXPECT_FLOAT_EQ(p->scale_y(), 1);
     EXPECT_EQ(p->anchor_point(), (Vec2{0.5f, 0}));
     EXPECT_FLOAT_EQ(p->overlay()->scale_x(), 1);
-    sdk.px = 114;
+    sdk.banner_px = 114;
     drv.frames(1);
     EXPECT_FLOAT_EQ(p->scale_y(), 1 - 114.0f / 1136);
     EXPECT_FLOAT_EQ(p->scale_x(), 1);
-    sdk.px = 20;  // too small to count as a banner
+    sdk.banner_px = 20;  // too small to count as a banner
     drv.frames(1);
     EXPECT_FLOAT_EQ(p->scale_y(), 1);
 }
@@ -567,13 +552,8 @@ protected:
     }
 };
 
-struct Reward_Sdk : Banner_Sdk {
-    int asked = 0;
-    void show_rewarded() override { ++asked; }
-};
-
 TEST_F(Activity_Test, RewardUnlockTakesOnlyTheRewardOfItsOwnAd) {
-    Reward_Sdk sdk;
+    Null_Ad_Sdk sdk;
     set_ad_sdk(&sdk);
     Unlock_Item = true;  // paid to a scene that has left
     Reward_Probe* p = run<Reward_Probe>();
@@ -583,7 +563,7 @@ TEST_F(Activity_Test, RewardUnlockTakesOnlyTheRewardOfItsOwnAd) {
     EXPECT_EQ(p->unlocked, 0);
 
     p->Ask_Reward();
-    EXPECT_EQ(sdk.asked, 1);
+    EXPECT_EQ(sdk.rewarded_asked, 1);
     EXPECT_EQ(registered_reward_listener(), p);
     EXPECT_FALSE(Unlock_Item.load());
     drv.frames(2);
@@ -605,7 +585,7 @@ TEST_F(Activity_Test, RewardUnlockTakesOnlyTheRewardOfItsOwnAd) {
 }
 
 TEST_F(Activity_Test, RewardListenerGoesWithItsScene) {
-    Reward_Sdk sdk;
+    Null_Ad_Sdk sdk;
     set_ad_sdk(&sdk);
     Reward_Probe* p = run<Reward_Probe>();
     p->Ask_Reward();

@@ -25,11 +25,7 @@ bool panel_ready(const Sprite* panel, const std::vector<Sprite*>& buttons) {
 
 DV* scene() { return kit::scene_of<DV>(); }
 
-std::string worn(int c, int item) {
-    static const char* const pattern[] = {"", "DV_Shoes_Use_%d.png", "DV_Bottom_Use_%d.png", "DV_Dress_Use_%d_1.png",
-                                          "DV_Cap_Use_%d.png"};
-    return kit::numbered(pattern[c], item);
-}
+std::string worn(int c, int item) { return DV::Worn_Picture(c, item); }
 
 bool main_panel_ready() {
     DV* s = scene();

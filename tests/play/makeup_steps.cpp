@@ -14,25 +14,6 @@ using play::drawn;
 namespace makeup {
 
 namespace {
-const char* const kWorn[] = {"",
-                             "MV_Hair_Use_%d.png",
-                             "MV_Eyeball_Use_%d.png",
-                             "MV_Eyeshadow_Use_%d.png",
-                             "MV_Eyeblush_Use_%d.png",
-                             "MV_Eyelash_Use_%d.png",
-                             "MV_Eyebrow_Use_%d.png",
-                             "MV_Lips_Use_%d.png",
-                             "MV_Earring_Use_%d.png"};
-const char* const kThumb[] = {"",
-                              "MV_Hair_Thumb_%d.png",
-                              "MV_Eyeball_Thumb_%d.png",
-                              "MV_Eyeshadow_Thumb_%d.png",
-                              "MV_Eyeblush_Thumb_%d.png",
-                              "MV_Eyelash_Thumb_%d.png",
-                              "MV_Eyebrow_Thumb_%d.png",
-                              "MV_Lips_Thumb_%d.png",
-                              "MV_Earring_Thumb_%d.png"};
-
 // Where a strip button's centre can be tapped: on screen, inside the view.
 // At the right end the last button stands at x 601, partly off the edge.
 constexpr float kLeftmost = 100, kRightmost = 605;
@@ -43,7 +24,7 @@ MV* scene() { return kit::scene_of<MV>(); }
 
 bool wearing(int c, int item) {
     Sprite* layer = scene()->Face_Layer(c);
-    return layer->visible() && layer->file_name() == kit::numbered(kWorn[c], item);
+    return layer->visible() && layer->file_name() == MV::Worn_Picture(c, item);
 }
 
 bool strip_still() { return !scene()->Strip()->moving() && !scene()->Strip()->dragging(); }
@@ -55,7 +36,7 @@ bool item_panel_ready(int c) {
         if (!drawn(s->Circle(i)) || play::busy(s->Circle(i))) return false;
     for (int k = 1; k <= MV::kCategories; ++k)
         if (!s->Category_Button(k)->enabled()) return false;
-    return s->Thumbnail(1)->file_name() == kit::numbered(kThumb[c], 1) && play::input_on();
+    return s->Thumbnail(1)->file_name() == MV::Thumb_Picture(c, 1) && play::input_on();
 }
 
 void wait_for_the_strip(play::Game& g) {
