@@ -1,5 +1,6 @@
 #include "activities/Level_Table.h"
 
+#include "activities/food/Cafeteria.h"
 #include "activities/ground/Cargo_Loading.h"
 #include "activities/ground/Immegration_Department.h"
 #include "activities/styling/Dressup_View.h"
@@ -13,6 +14,7 @@ void Register_Built_Levels() {
         Level_Scene_Factory make;
     };
     static const Entry kBuilt[] = {
+        {2, &Cafeteria::createScene},
         {3, &Cargo_Loading::createScene},
         {4, &Immegration_Department::createScene},
         {6, &Dressup_View::createScene},

@@ -1,5 +1,7 @@
 #include "activities/ground/Immegration_Department.h"
 
+#include "activities/Passengers.h"
+
 #include "platform/actions/action.h"
 #include "platform/runtime/director.h"
 #include "platform/scene/progress_bar.h"
@@ -35,26 +37,10 @@ Activity_Params immigration_params() {
     return p;
 }
 
-// A walk: moving while dipping in place a few times.
-Action* walk(float seconds, Vec2 by, int dips, float dip_time) {
-    return spawn({make_action<MoveBy>(seconds, by),
-                  make_action<Repeat>(seq({make_action<JumpBy>(dip_time, Vec2{0, 0}, -20.0f, 1), delay(0.2)}),
-                                      unsigned(dips))});
-}
-
 // --- layout -----------------------------------------------------------------
 const Vec2 kPassengerStart[ID::kPassengers + 1] = {
     {0, 0}, {-405, 554}, {-382, 576}, {-397, 609}, {-402, 634}, {-387, 579},
 };
-const Vec2 kEyePart[ID::kPassengers + 1][4] = {
-    {},
-    {{}, {84.48f, 441.71f}, {85.33f, 441.71f}, {85.33f, 441.71f}},
-    {{}, {115.2f, 397.33f}, {116.05f, 397.33f}, {114.35f, 399.04f}},
-    {{}, {87.04f, 356.37f}, {86.19f, 355.52f}, {86.19f, 355.52f}},
-    {{}, {81.07f, 298.35f}, {81.07f, 298.35f}, {81.07f, 298.35f}},
-    {{}, {141.65f, 451.09f}, {141.65f, 451.95f}, {140.8f, 453.65f}},
-};
-constexpr float kPassengerScale = 1.3f;
 
 // Class, flag and seat, in the bubble and on the pass (and the carried pass).
 const Vec2 kBubbleWish[3] = {{60, 139}, {170, 139}, {280, 139}};
@@ -166,19 +152,7 @@ void Immegration_Department::Build_Scene() {
 }
 
 void Immegration_Department::Character_Create() {
-    for (int i = 1; i <= kPassengers; ++i) {
-        Sprite* p = put(this, numbered("PLNV_Charcter_%d.png", i), kPassengerStart[i], -1, 1, false);
-        p->set_scale(-kPassengerScale, kPassengerScale);
-        p->run_action(make_action<RepeatForever>(seq({
-            make_action<ScaleTo>(1, -kPassengerScale, 1.32f),
-            make_action<ScaleTo>(1, -kPassengerScale, kPassengerScale),
-        })));
-        for (int j = 1; j <= 3; ++j)
-            Eye_Part[i][j] = put(p, numbered("PLNV_EyeParts_%d_%d.png", i, j), kEyePart[i][j], j == 3 ? 1 : -1, 1);
-        Eye_Part[i][3]->run_action(make_action<RepeatForever>(
-            seq({make_action<Show>(), delay(0.2), make_action<Hide>(), delay(2)})));
-        Passenger[i] = p;
-    }
+    for (int i = 1; i <= kPassengers; ++i) Passenger[i] = passengers::Put_Passenger(this, i, kPassengerStart[i]);
 }
 
 void Immegration_Department::Build_Desk() {
@@ -242,7 +216,7 @@ void Immegration_Department::Enter_Effect() { Character_Entry(); }
 void Immegration_Department::Character_Entry() {
     Sprite* p = Passenger[Character_Sequence];
     p->set_visible(true);
-    p->run_action(walk(2, {500, 0}, 3, 0.5f));
+    p->run_action(passengers::Walk(2, {500, 0}, 3, 0.5f, 0.2f));
     Passport_Close->run_action(seq({
         delay(2.1),
         sound("PanelIn.mp3"),
@@ -255,7 +229,8 @@ void Immegration_Department::Character_Entry() {
 }
 
 void Immegration_Department::Character_Exit() {
-    Passenger[Character_Sequence]->run_action(seq({delay(2), walk(2, {700, 0}, 4, 0.3f), make_action<Hide>()}));
+    Passenger[Character_Sequence]->run_action(
+        seq({delay(2), passengers::Walk(2, {700, 0}, 4, 0.3f, 0.2f), make_action<Hide>()}));
     Bag->run_action(seq({
         delay(2),
         make_action<MoveBy>(2, Vec2{700, 0}),
@@ -288,7 +263,7 @@ void Immegration_Department::Tool_Step(int step) {
         case 8:
             Bubble->run_action(seq({delay(0.5), sound("Tool_Exit.mp3"),
                                     make_action<EaseBackIn>(make_action<ScaleTo>(0.5, 0.2f)), make_action<Hide>()}));
-            Passenger[Character_Sequence]->run_action(seq({delay(1), walk(1, {220, 0}, 2, 0.3f)}));
+            Passenger[Character_Sequence]->run_action(seq({delay(1), passengers::Walk(1, {220, 0}, 2, 0.3f, 0.2f)}));
             Scanner->run_action(seq({delay(1.5), make_action<Show>(), sound("Tool_Exit.mp3"),
                                      make_action<EaseBackOut>(make_action<MoveBy>(0.5, Vec2{500, 0}))}));
             schedule_once([this](float) { Tool_Indication(); }, 2.1f, "Tool_Indication");

@@ -73,7 +73,6 @@ private:
     vl::Sprite* BG_K[4] = {};  // 1..3
     vl::Sprite* Plane = nullptr;
     vl::Sprite* Passenger[kPassengers + 1] = {};
-    vl::Sprite* Eye_Part[kPassengers + 1][4] = {};
     vl::Sprite* Bubble = nullptr;
     vl::Sprite* Bubble_Wish[Wishes] = {};
     vl::Sprite* Passport_Close = nullptr;

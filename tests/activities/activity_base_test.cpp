@@ -616,4 +616,30 @@ TEST_F(Activity_Test, LayOutPutsParentlessRowsOnTheGivenRoot) {
     EXPECT_EQ(doll.Head->position(), (Vec2{10, 20}));
 }
 
+// The done-button end: a burst and the pulsing button, no popup until the
+// child taps it; then the popup a second later.
+TEST_F(Activity_Test, DoneButtonEndWaitsForTheChildsTap) {
+    Activity_Params params = Row_Probe::params();
+    params.done = Activity_Params::Done::Done_Button;
+    Row_Probe* p = run<Row_Probe>(params);
+    Sprite* done = p->overlay()->Done_Button();
+    EXPECT_EQ(done->opacity(), 0);
+    p->View_Done();
+    EXPECT_EQ(done->opacity(), 255);
+    EXPECT_GT(done->number_of_running_actions(), 0);
+    EXPECT_EQ(count("effect", "Button_Scale.mp3"), 1);
+    drv.advance(0.25);
+    EXPECT_EQ(count("effect", "View_Done_Particle.mp3"), 1);
+    drv.advance(5);
+    EXPECT_FALSE(PopupOpen);
+    EXPECT_FALSE(p->overlay()->Level_Complete_Open());
+
+    Rect b = done->world_bounding_box();
+    drv.tap({b.mid_x(), b.mid_y()});
+    drv.advance(0.9);
+    EXPECT_FALSE(PopupOpen);
+    drv.advance(0.3);
+    EXPECT_TRUE(PopupOpen);
+}
+
 }  // namespace

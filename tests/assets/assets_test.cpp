@@ -8,6 +8,7 @@
 #include <tinyxml2.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -387,6 +388,26 @@ TEST(AssetPictures, BeltLoaderFootMeetsTheBagsPath) {
             EXPECT_GT(img.alpha_at(x, y), 250) << name << " is see-through at (" << sx << ", " << sy << ")";
         }
     }
+}
+
+TEST(AssetPictures, CoffeePourEndsWithTheStreamGone) {
+    // The cafeteria's stream plays frames 1 to 10 once and then stays shown
+    // with its last frame: the pour must reach the cup and then be over.
+    auto painted_rows = [](const Image& img) {
+        std::pair<int, int> rows{img.h(), -1};  // first and last row with paint, from the top
+        for (int y = 0; y < img.h(); ++y)
+            for (int x = 0; x < img.w(); ++x)
+                if (Image::alpha(img.px(x, y)) > 0) rows = {std::min(rows.first, y), std::max(rows.second, y)};
+        return rows;
+    };
+    Image full("CA_Liquid_Flow_7.png"), last("CA_Liquid_Flow_10.png");
+    ASSERT_TRUE(full.ok() && last.ok());
+    auto [full_top, full_bottom] = painted_rows(full);
+    EXPECT_LT(full_top, full.h() / 10) << "the full stream starts at the tap";
+    EXPECT_GT(full_bottom, full.h() * 9 / 10) << "the full stream reaches the cup";
+    auto [last_top, last_bottom] = painted_rows(last);
+    ASSERT_GE(last_bottom, 0);
+    EXPECT_LT(last_bottom, last.h() / 5) << "the last frame still shows a stream";
 }
 
 class AssetSounds : public ::testing::Test {

@@ -67,6 +67,7 @@ constexpr int kTitle = -1, kLevelMap = 0;
 const Monkey_Row kScenes[] = {
     {"MainScreen", kTitle},
     {"LevelScreen", kLevelMap},
+    {"Cafeteria", 2, [] { return CA_STN || CA_Hand; }},
     {"Cargo_Loading", 3, [] { return CL_STN || CL_Hand; }},
     {"Immegration_Department", 4, [] { return ID_STN || ID_Hand; }},
     {"Dressup_View", 6, [] { return DV_STN || DV_Hand; }, nullptr, true},

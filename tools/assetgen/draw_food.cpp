@@ -254,10 +254,20 @@ SHAPE(pour) {  // frames: drops falling, the last frames a steady stream
     int n = p.e.series_count(), k = p.e.series_pos();
     bool stream = k >= n - (n > 12 ? 4 : 2);
     if (p.e.ranges.empty() || n <= 10) stream = stream && n < 10;  // CA_Liquid_Flow: grows over the frames
-    if (n == 10) {  // coffee stream grows from the tap down
-        double len = (k + 1.0) / n * (p.H - 8);
-        rrect(cr, p.W * 0.25, 4, p.W * 0.5, len, p.W * 0.25);
+    if (n == 10) {  // coffee: one pour from the tap down into the cup and off again
+        // The last frame stays on screen once the pour is over, so it shows
+        // only the tap's last drop.
+        if (k == n - 1) {
+            ellipse(cr, p.W / 2, 9, p.W * 0.18, p.W * 0.24);
+            fill_line(cr, p.c, 0);
+            return;
+        }
+        double top = 4, len = p.H - 8;
+        if (k < 6) len *= (k + 1.0) / 6;     // grows from the tap down
+        else if (k == 8) top = p.H * 0.5, len = p.H * 0.5 - 4;  // the tail falls into the cup
+        rrect(cr, p.W * 0.25, top, p.W * 0.5, len, p.W * 0.25);
         fill_line(cr, p.c, 0);
+        if (k == 6 || k == 7) { circle(cr, p.W / 2, 20 + 40 * (k - 6), p.W * 0.1); set(cr, alpha(kWhite, 0.5)); cairo_fill(cr); }
         return;
     }
     if (stream) {
