@@ -55,7 +55,12 @@ void launch_game(const AppOptions& o) {
 }
 
 void game_frame(double dt) {
-    if (g_host) g_host->update(float(dt));
+    if (!g_host) return;
+    g_host->update(float(dt));
+    // A reward the stand-in paid this frame reaches the game (from its
+    // worker thread) before the frame runs, so a headless run or a script
+    // plays the same way every time however the threads are scheduled.
+    g_host->wait_for_events();
 }
 
 void shutdown_game() {

@@ -296,6 +296,23 @@ TEST(AssetPictures, DressUpCapsSitOnTheHairNotUnderIt) {
     }
 }
 
+TEST(AssetPictures, DressUpArrowReadsTheSameTurnedOver) {
+    // The down arrow is the up arrow turned over top to bottom (turned half
+    // round and mirrored): the picture must be mirror-symmetric left to
+    // right, so that it shows no mirrored text or shape.
+    Image arrow("DV_UP_Btn.png");
+    ASSERT_TRUE(arrow.ok());
+    int differ = 0, painted = 0;
+    for (int y = 0; y < arrow.h(); ++y)
+        for (int x = 0; x < arrow.w(); ++x) {
+            uint32_t a = arrow.px(x, y), b = arrow.px(arrow.w() - 1 - x, y);
+            painted += Image::alpha(a) > 0;
+            differ += std::abs(Image::alpha(a) - Image::alpha(b)) > 64 || std::abs(Image::red(a) - Image::red(b)) > 64;
+        }
+    ASSERT_GT(painted, 0);
+    EXPECT_LE(differ, painted / 200) << differ << " of " << painted << " pixels differ from their mirror image";
+}
+
 TEST(AssetPictures, DimmerDimsWithoutBlackingOut) {
     Image dim("Black_Screen.png");
     ASSERT_TRUE(dim.ok());

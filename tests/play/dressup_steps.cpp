@@ -74,13 +74,9 @@ void buy_locked_item(play::Game& g, int c) {
     g.driver().tap(centre(scene()->Item_Button(DV::kLocked)));
     EXPECT_TRUE(g.host().state().rewarded_shown);
     EXPECT_NE(scene()->Worn_Item(c)->file_name(), worn(c, DV::kLocked));
-    // The stand-in hands the reward to its worker thread after 3 s; the
-    // scene takes it on its next frame once the thread has delivered it,
-    // and the item flies on for 0.3 s.
-    ASSERT_TRUE(g.wait_until([&] { return g.host().state().rewards_paid == paid + 1; }, 4));
-    g.host().wait_for_events();
-    ASSERT_TRUE(g.wait_until([&] { return scene()->Worn_Item(c)->file_name() == worn(c, DV::kLocked); }, 0.5))
+    ASSERT_TRUE(g.wait_until([&] { return scene()->Worn_Item(c)->file_name() == worn(c, DV::kLocked); }, 4))
         << dump_running_scene_json();
+    EXPECT_EQ(g.host().state().rewards_paid, paid + 1);
     EXPECT_TRUE(scene()->unlocked(c));
     EXPECT_FALSE(drawn(scene()->Badge()));
     EXPECT_EQ(scene()->Item_Button(DV::kLocked)->color(), (Color3{}));

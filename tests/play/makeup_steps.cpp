@@ -85,11 +85,8 @@ void buy_slot_2(play::Game& g, int c) {
     g.driver().tap(centre(scene()->Circle(MV::kLocked)));
     EXPECT_TRUE(g.host().state().rewarded_shown);
     EXPECT_FALSE(wearing(c, MV::kLocked));
-    // The stand-in hands the reward to its worker thread after 3 s; the
-    // scene takes it on its next frame once the thread has delivered it.
-    ASSERT_TRUE(g.wait_until([&] { return g.host().state().rewards_paid == paid + 1; }, 4));
-    g.host().wait_for_events();
-    ASSERT_TRUE(g.wait_until([c] { return wearing(c, MV::kLocked); }, 0.1)) << dump_running_scene_json();
+    ASSERT_TRUE(g.wait_until([c] { return wearing(c, MV::kLocked); }, 4)) << dump_running_scene_json();
+    EXPECT_EQ(g.host().state().rewards_paid, paid + 1);
     EXPECT_FALSE(drawn(scene()->Badge()));
     EXPECT_EQ(scene()->Circle(MV::kLocked)->color(), (Color3{}));
 }

@@ -47,7 +47,12 @@ Game::Game(Boot boot) {
     set_host_channel(host_.get());
     set_ad_sdk(host_.get());
     d.set_window_size(boot.window);
-    driver_.set_frame_hook([this] { host_->update(float(FrameDriver::kFrame)); });
+    // As in the desktop program, a reward paid this frame is delivered from
+    // the stand-in's worker thread before the frame runs.
+    driver_.set_frame_hook([this] {
+        host_->update(float(FrameDriver::kFrame));
+        host_->wait_for_events();
+    });
     // As on the phone, a full-screen ad takes the tap that lands on it.
     d.set_touch_filter([this](TouchPhase, int, Vec2) { return host_->tap(); });
     Register_Built_Levels();
