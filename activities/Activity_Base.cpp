@@ -171,14 +171,7 @@ void Activity_Base::Click_Common_Action(Sprite* item, const std::string& picture
     Tap_Sound();
     Is_Busy = true;
     item->set_visible(false);
-    Tool->set_rotation(0);
-    Tool->set_opacity(255);
-    Tool->set_texture(picture);
-    Tool->set_visible(true);
-    Tool->set_scale(Item_Scale);
-    Tool->set_anchor_point({0.5f, 0.0f});
-    Tool->set_position(point);
-    Tool->set_flipped_x(false);
+    Take_In_Hand(Tool, picture, point);
     Pick_Up_Changes(item);
     Tap_Indication();
     STN->Hide_All_Btn();
@@ -211,11 +204,19 @@ void Activity_Base::Tool_End() {
     Reset_Began();
 }
 
+// Straight children skip the round trip through world space, which would
+// blur their positions by a rounding error.
 Vec2 Activity_Base::In_Layer(const Node* n) const {
+    if (n->parent() == this) return n->position();
     return convert_to_node_space(n->parent()->convert_to_world_space(n->position()));
 }
 
-void Activity_Base::Arrow_Hint(Vec2 at, float delay_s) { Hand->Arrow1Indi(at, delay_s, 0.6f, 180, -1, false); }
+Vec2 Activity_Base::Touch_In(const Node* parent) const {
+    if (parent == this) return Touch_Point;
+    return parent->convert_to_node_space(convert_to_world_space(Touch_Point));
+}
+
+void Activity_Base::Arrow_Hint(Vec2 at, float delay_s) { Hand->Arrow1Indi(at, delay_s, P.arrow_scale, 180, -1, false); }
 
 void Activity_Base::Sound_Timer(const char* sound, float period) {
     if (!BG || BG->number_of_running_actions() > 0) return;

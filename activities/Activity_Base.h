@@ -42,6 +42,8 @@ struct Activity_Params {
     bool hint_after_release = true;
     // How long a released tool takes to fly back to its holder.
     float put_back_time = 0.2f;
+    // The size of the arrow that the step rows' hints show.
+    float arrow_scale = 0.6f;
     // N: the step after the last one ends the level.
     int steps = 0;
 
@@ -146,6 +148,8 @@ protected:
     void Arrow_Hint(vl::Vec2 at, float delay);
     // A node's position in the layer's space.
     vl::Vec2 In_Layer(const vl::Node* n) const;
+    // The touch point in `parent`'s space.
+    vl::Vec2 Touch_In(const vl::Node* parent) const;
 
     // Sound timer: plays `sound` once if the background is idle and keeps
     // the background busy for `period`, so a tool that keeps working
@@ -208,7 +212,10 @@ struct Step_Row {
     vl::Sprite* (S::*holder_of)() const = nullptr;
     vl::Sprite* (S::*holder_at)(int k) const = nullptr;
     int holders = 1;
-    int S::*picked = nullptr;      // told which holder_at was picked
+    // Told which holder_at was picked; a released tool flies back to the
+    // holder it names (0: none), so a stale pick of another step never
+    // sends it to the wrong board.
+    int S::*picked = nullptr;
     const char* picture = nullptr;  // the tool's picture; none: the holder's own
 
     // How the tool is held once picked.
@@ -290,8 +297,7 @@ protected:
     bool Pick_Up(const Row& r) {
         for (int k = 1; k <= (r.holder_at ? r.holders : 1); ++k) {
             vl::Sprite* h = Holder_Of(r, k);
-            if (!h || !kit::touchable(h, h->parent()->convert_to_node_space(convert_to_world_space(Touch_Point))))
-                continue;
+            if (!h || !kit::touchable(h, Touch_In(h->parent()))) continue;
             Picked_Holder = k;
             if (r.picked) self().*r.picked = k;
             Click_Common_Action(h, r.picture ? std::string(r.picture) : h->file_name(), Touch_Point);
@@ -314,7 +320,7 @@ protected:
     Holder Tool_End_Holder() const override {
         const Row* r = Current_Row();
         if (!r || !r->put_back) return {};
-        vl::Sprite* h = Holder_Of(*r, Picked_Holder);
+        vl::Sprite* h = Holder_Of(*r, r->picked ? self().*r->picked : Picked_Holder);
         if (!h) return {};
         return {h, In_Layer(h)};
     }

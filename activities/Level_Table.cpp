@@ -1,5 +1,7 @@
 #include "activities/Level_Table.h"
 
+#include "activities/cabin/Cabin_View.h"
+#include "activities/cabin/Indoor_Cleaning.h"
 #include "activities/food/Cafeteria.h"
 #include "activities/ground/Cargo_Loading.h"
 #include "activities/ground/Immegration_Department.h"
@@ -14,9 +16,11 @@ void Register_Built_Levels() {
         Level_Scene_Factory make;
     };
     static const Entry kBuilt[] = {
+        {1, &Cabin_View::createScene},
         {2, &Cafeteria::createScene},
         {3, &Cargo_Loading::createScene},
         {4, &Immegration_Department::createScene},
+        {5, &Indoor_Cleaning::createScene},
         {6, &Dressup_View::createScene},
         {8, &Makeup_View::createScene},
     };

@@ -56,11 +56,11 @@ void launch_game(const AppOptions& o) {
 
 void game_frame(double dt) {
     if (!g_host) return;
+    int paid = g_host->state().rewards_paid;
     g_host->update(float(dt));
-    // A reward the stand-in paid this frame reaches the game (from its
-    // worker thread) before the frame runs, so a headless run or a script
-    // plays the same way every time however the threads are scheduled.
-    g_host->wait_for_events();
+    // A reward paid in this frame reaches the game before the next one, so a
+    // scripted run that outpaces the clock repeats like any other.
+    if (g_host->state().rewards_paid != paid) g_host->wait_for_events();
 }
 
 void shutdown_game() {

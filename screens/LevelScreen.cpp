@@ -102,16 +102,28 @@ bool LevelScreen::init() {
     // keep blocking the next screens' touches.
     PopupOpen = false;
 
-    BG = Sprite::create("LD_BG.png");
-    BG->set_position(320, 568);
-    add_child(BG);
-
+    BG = kit::put(this, "LD_BG.png", {320, 568});
     Split_Value_Call(BridgeClass::Show_Level_No(0));
+    Put_Level_Buttons();
+    Place_Level_Buttons();
+    Put_Back_Button();
+    Tap_Burst = ParticleSystem::create("Tool_Complete.plist");
+    Tap_Burst->set_scale(Item_Scale);
+    Tap_Burst->stop_system();
+    add_child(Tap_Burst, 1);
+    schedule_once([this](float) { Level_Start_Effect(); }, 0.5f, "Level_Start_Effect");
 
-    char file[64];
+    Listen_For_Input();
+    Touch_Disable();
+    set_scale(Max_ScaleX, Max_ScaleY);
+    schedule_update();
+    return true;
+}
+
+// Each at the place with its own number until the order moves it.
+void LevelScreen::Put_Level_Buttons() {
     for (int n = 1; n <= 10; ++n) {
-        std::snprintf(file, sizeof file, "LS_Thumb_%d.png", n);
-        Button* b = Button::create(file);
+        Button* b = Button::create(kit::numbered("LS_Thumb_%d.png", n));
         b->set_tag(n);
         b->set_anchor_point({0.5f, 1.0f});
         b->set_zoom_on_press(false);
@@ -127,28 +139,28 @@ bool LevelScreen::init() {
         add_child(b);
         Buttons[size_t(n)] = b;
     }
+}
 
+void LevelScreen::Place_Level_Buttons() {
     for (int k = 1; k <= 10; ++k) {
         int level = Order_.Level[size_t(k)];
         LVL_Value[k] = std::to_string(level);
         Place_Of[size_t(level)] = k;
         Buttons[size_t(level)]->set_position(kPlaces[k].x, kPlaces[k].y);
     }
+}
 
+void LevelScreen::Put_Back_Button() {
     Back_Btn = MenuItemImage::create("BT_Previous.png", "BT_Previous.png",
                                      [this](MenuItemImage*) { Back_Button_Click(); });
     Back_Btn->set_scale(Item_Scale);
     Back_Menu = Menu::create(Back_Btn);
     Back_Menu->set_position(50 - Max_Gap_WIDTH, 940 + Max_Gap_HEIGHT);
     add_child(Back_Menu, 1);
+}
 
-    Tap_Burst = ParticleSystem::create("Tool_Complete.plist");
-    Tap_Burst->set_scale(Item_Scale);
-    Tap_Burst->stop_system();
-    add_child(Tap_Burst, 1);
-
-    schedule_once([this](float) { Level_Start_Effect(); }, 0.5f, "Level_Start_Effect");
-
+// Touches only need claiming here: the buttons and the menu take their own.
+void LevelScreen::Listen_For_Input() {
     auto* touch = TouchListenerOne::create();
     touch->on_began = [](Touch*, Event*) { return true; };
     auto& events = Director::instance().events();
@@ -156,11 +168,6 @@ bool LevelScreen::init() {
     auto* keys = KeyboardListener::create();
     keys->on_key_released = [this](int code, Event*) { On_Key_Released(code); };
     events.add_with_scene_graph_priority(keys, this);
-
-    Touch_Disable();
-    set_scale(Max_ScaleX, Max_ScaleY);
-    schedule_update();
-    return true;
 }
 
 void LevelScreen::update(float dt) { Second_CNT += dt; }

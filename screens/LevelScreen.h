@@ -58,6 +58,10 @@ public:
 private:
     void Split_Value_Call(const std::string& text) { Order_.Split_Value_Call(text); }
     void Default_Value_Show() { Order_.Default_Value_Show(); }
+    void Put_Level_Buttons();
+    void Place_Level_Buttons();
+    void Put_Back_Button();
+    void Listen_For_Input();
     void Level_ThumbClick(vl::Button* button);
     void Level_Start_Effect();
     void Replace_Scene();

@@ -16,8 +16,9 @@
 #include "shell/Scene_Kit.h"
 
 using namespace vl;
+using namespace kit;
 
-Scene* Loading_Screen::createScene() { return kit::Scene_With<Loading_Screen>(); }
+Scene* Loading_Screen::createScene() { return Scene_With<Loading_Screen>(); }
 
 Loading_Screen* Loading_Screen::create() { return make_node<Loading_Screen>(); }
 
@@ -30,84 +31,71 @@ bool Loading_Screen::init() {
     Audio::instance().stop_all_effects();
     BridgeClass::Hide_Icon_Ad();
 
+    Build();
+    if (Launch)
+        Start_Launch();
+    else
+        Start_Between_Levels();
+    Listen_For_Touches();
+    Content->set_scale(Max_ScaleX, Max_ScaleY);
+    return true;
+}
+
+void Loading_Screen::Build() {
     const float gH = Max_Gap_HEIGHT;
     Content = Layer::create();
     add_child(Content);
-
-    BG = Sprite::create("LD_BG.png");
-    BG->set_position(320, 568);
-    Content->add_child(BG);
-
-    Title = Sprite::create("LD_Title.png");
-    Title->set_position(320, 568);
-    Title->set_scale(Item_Scale);
-    Content->add_child(Title);
-
-    Progress_Back = Sprite::create("LD_Progress_Back.png");
-    Progress_Back->set_position(320, 400 + 0.6f * gH);
-    Progress_Back->set_scale(Item_Scale);
-    Content->add_child(Progress_Back);
-
-    Progress_Fill = ProgressBar::create("LD_Progress_Up.png");
-    Size fill = Progress_Fill->content_size();
-    Progress_Fill->set_position(fill.width * 0.5f, fill.height * 0.5f);
-    Progress_Fill->set_bar_change_rate({1, 0});
-    Progress_Fill->set_midpoint({0, 1});
-    Progress_Fill->set_percentage(0);
-    Progress_Back->add_child(Progress_Fill);
-
-    Progress_Marker = Sprite::create("LD_Progress_Image.png");
-    Progress_Marker->set_position(-30, 33);
-    Progress_Back->add_child(Progress_Marker);
-
-    Loading = Sprite::create("LD_Loading_1.png");
-    Loading->set_position(fill.width * 0.5f, fill.height * 0.5f - 150);
-    Progress_Back->add_child(Loading);
-
-    More_Btn = Sprite::create("BT_MORE.png");
-    More_Btn->set_position(320, 150 + 0.6f * gH);
-    More_Btn->set_visible(false);
-    Content->add_child(More_Btn);
-
-    Icon_Ad = Sprite::create("Icon_Ad.png");
-    Icon_Ad->set_position(320, 700 + 0.6f * gH);
-    Icon_Ad->set_visible(false);
+    put(Content, "LD_BG.png", {320, 568});
+    Title = put(Content, "LD_Title.png", {320, 568}, 0, Item_Scale);
+    Progress_Back = put(Content, "LD_Progress_Back.png", {320, 400 + 0.6f * gH}, 0, Item_Scale);
+    // The fill sits at half its own size, where the art lines it up with the back.
+    Progress_Fill = Put_Progress_Bar(Progress_Back, "LD_Progress_Up.png", {0, 1});
+    const Vec2 fill_middle = middle(Progress_Fill);
+    Progress_Fill->set_position(fill_middle);
+    Progress_Marker = put(Progress_Back, "LD_Progress_Image.png", {-30, 33});
+    Loading = put(Progress_Back, "LD_Loading_1.png", fill_middle - Vec2{0, 150});
+    More_Btn = put(Content, "BT_MORE.png", {320, 150 + 0.6f * gH}, 0, 1, false);
+    // On the screen itself: the host places the icon ad in screen pixels.
+    Icon_Ad = put(this, "Icon_Ad.png", {320, 700 + 0.6f * gH}, 0, 1, false);
     Icon_Ad->run_action(make_action<RepeatForever>(
         seq({make_action<ScaleTo>(0.5, 0.95f, 1.1f), make_action<ScaleTo>(0.5, 1.0f, 1.05f)})));
-    add_child(Icon_Ad);
+}
 
-    if (Launch) {
-        Loading->set_visible(false);
-        Jelly_effect(Title, 0, -1);
-        First_Time_Enter = true;
-        Progress_Marker->run_action(make_action<MoveBy>(5.0, Vec2{785, 0}));
-        Progress_Fill->run_action(seq({make_action<ProgressTo>(5.0, 100), call([this] {
-                                           Title->stop_all_actions();
-                                           Title->set_scale(Item_Scale);
-                                       })}));
-        schedule_once([this](float) { MainScreen_Scene(); }, 5.0f, "MainScreen_Scene");
-    } else {
-        // Only the passage that shows the interstitial restarts its clock;
-        // the launch showing must leave the first level start due for one.
-        Second_CNT = 0;
-        More_Btn->set_visible(true);
-        Frame_Animation_WO_SOUND(Loading, 0, 1, 4, "LD_Loading_", 4, 0.18f);
-        Title->stop_all_actions();
-        Title->set_visible(false);
-        Progress_Marker->run_action(make_action<MoveBy>(4.8, Vec2{785, 0}));
-        Progress_Fill->run_action(make_action<ProgressTo>(5.0, 100));
-        schedule_once([this](float) { Icon_Show(); }, 0.1f, "Icon_Show");
-        schedule_once([this](float) { Icon_Hide(); }, 4.8f, "Icon_Hide");
-        schedule_once(
-            [this](float) {
-                if (IS_LEVEL_NEXT != 0)
-                    Replace_NextScene();
-                else
-                    Replace_Scene();
-            },
-            5.0f, "Replace_Scene");
-    }
+void Loading_Screen::Start_Launch() {
+    Loading->set_visible(false);
+    Jelly_effect(Title, 0, -1);
+    First_Time_Enter = true;
+    Progress_Marker->run_action(make_action<MoveBy>(5.0, Vec2{785, 0}));
+    Progress_Fill->run_action(seq({make_action<ProgressTo>(5.0, 100), call([this] {
+                                       Title->stop_all_actions();
+                                       Title->set_scale(Item_Scale);
+                                   })}));
+    schedule_once([this](float) { MainScreen_Scene(); }, 5.0f, "MainScreen_Scene");
+}
 
+void Loading_Screen::Start_Between_Levels() {
+    // Only the passage that shows the interstitial restarts its clock;
+    // the launch showing must leave the first level start due for one.
+    Second_CNT = 0;
+    More_Btn->set_visible(true);
+    Frame_Animation_WO_SOUND(Loading, 0, 1, 4, "LD_Loading_", 4, 0.18f);
+    Title->stop_all_actions();
+    Title->set_visible(false);
+    Progress_Marker->run_action(make_action<MoveBy>(4.8, Vec2{785, 0}));
+    Progress_Fill->run_action(make_action<ProgressTo>(5.0, 100));
+    schedule_once([this](float) { Icon_Show(); }, 0.1f, "Icon_Show");
+    schedule_once([this](float) { Icon_Hide(); }, 4.8f, "Icon_Hide");
+    schedule_once(
+        [this](float) {
+            if (IS_LEVEL_NEXT != 0)
+                Replace_NextScene();
+            else
+                Replace_Scene();
+        },
+        5.0f, "Replace_Scene");
+}
+
+void Loading_Screen::Listen_For_Touches() {
     auto* touch = TouchListenerAll::create();
     touch->on_began = [this](const std::vector<Touch*>& touches, Event*) {
         if (!touches.empty()) On_Touch_Began(touches.front());
@@ -115,8 +103,6 @@ bool Loading_Screen::init() {
     touch->on_moved = [](const std::vector<Touch*>&, Event*) {};
     touch->on_ended = [](const std::vector<Touch*>&, Event*) {};
     Director::instance().events().add_with_scene_graph_priority(touch, this);
-    Content->set_scale(Max_ScaleX, Max_ScaleY);
-    return true;
 }
 
 void Loading_Screen::MainScreen_Scene() {
@@ -148,9 +134,8 @@ void Loading_Screen::Icon_Hide() {
 void Loading_Screen::On_Touch_Began(Touch* touch) {
     if (PopupOpen) return;
     Vec2 p = Content->convert_to_node_space(touch->location);
-    if (!More_Btn->visible() || !More_Btn->bounding_box().contains(p) || More_Btn->number_of_running_actions() > 0)
-        return;
-    Audio::instance().play_effect("Tap_Button.mp3");
+    if (!touchable(More_Btn, p)) return;
+    play("Tap_Button.mp3");
     More_Btn->run_action(seq({make_action<ScaleTo>(0.15, 0.9f), make_action<ScaleTo>(0.15, 1.0f),
                               call([] { BridgeClass::MoreGame(); }), delay(1.0)}));
 }

@@ -23,6 +23,10 @@ public:
     vl::Sprite* Icon_Frame() const { return Icon_Ad; }
 
 private:
+    void Build();
+    void Start_Launch();
+    void Start_Between_Levels();
+    void Listen_For_Touches();
     void Icon_Show();
     void Icon_Hide();
     void MainScreen_Scene();
@@ -32,7 +36,6 @@ private:
 
     bool Launch = false;
     vl::Layer* Content = nullptr;
-    vl::Sprite* BG = nullptr;
     vl::Sprite* Title = nullptr;
     vl::Sprite* Progress_Back = nullptr;
     vl::ProgressBar* Progress_Fill = nullptr;

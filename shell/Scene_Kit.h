@@ -1,6 +1,7 @@
 #pragma once
 // Helpers every screen and scene uses instead of its own copy. Flat on
 // purpose: a scene reads as calls to these, not as node plumbing.
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
@@ -32,6 +33,10 @@ vl::Action* sound(const char* file);
 
 // Visible, still and under the point (the point in the node's parent space).
 bool touchable(const vl::Node* n, vl::Vec2 p);
+
+// A picked item's picture in the tool sprite under the finger: upright,
+// opaque, shown, at Item_Scale, unflipped, its foot (0.5, 0) at `point`.
+void Take_In_Hand(vl::Sprite* tool, const std::string& picture, vl::Vec2 point);
 
 // The centre of a node's content, where a child sits to cover it.
 vl::Vec2 middle(const vl::Node* n);
@@ -82,6 +87,9 @@ struct Layout_Row {
     vl::Sprite* S::*bind = nullptr;               // the member it is, or none
     std::vector<vl::Sprite*> S::*into = nullptr;  // a list it joins, or none
     bool centred = false;                         // at the parent's centre; position unused
+    int S::*number = nullptr;  // picture is a "%d" pattern numbered with this member
+    uint8_t opacity = 255;
+    const char* name = nullptr;  // a state mark such as "CLOSE"
 };
 
 // Builds the rows in order on `screen`; rows without a parent go onto
@@ -91,8 +99,11 @@ void Lay_Out(S& screen, std::span<const Layout_Row<S>> rows, vl::Node* root = nu
     vl::Node* top = root ? root : static_cast<vl::Node*>(&screen);
     for (const Layout_Row<S>& r : rows) {
         vl::Node* parent = r.parent ? static_cast<vl::Node*>(screen.*r.parent) : top;
-        vl::Sprite* s = put(parent, r.picture, r.centred ? middle(parent) : r.position, r.z, r.scale, r.shown);
+        const std::string picture = r.number ? numbered(r.picture, screen.*r.number) : std::string(r.picture);
+        vl::Sprite* s = put(parent, picture, r.centred ? middle(parent) : r.position, r.z, r.scale, r.shown);
         s->set_anchor_point(r.anchor);
+        if (r.opacity != 255) s->set_opacity(r.opacity);
+        if (r.name) s->set_name(r.name);
         if (r.bind) screen.*r.bind = s;
         if (r.into) (screen.*r.into).push_back(s);
     }

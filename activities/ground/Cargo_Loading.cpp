@@ -15,14 +15,10 @@ namespace {
 using CL = Cargo_Loading;
 
 const Activity_Params kParams{
-    .direction = 1,
-    .overlay_z = 3,
     .progress_bar = false,
-    .tool_anchor = {0.5f, 0.0f},
     .enter_delay = -1,  // Car_Start drives in
     .tool_panels = false,
     .first_delay = 0.5f,
-    .hint_pause = 0.2f,
     .reset_stops_work = false,
     .stn_global = &CL_STN,
     .hand_global = &CL_Hand,

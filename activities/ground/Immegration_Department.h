@@ -1,5 +1,6 @@
 #pragma once
-#include <string>
+#include <array>
+#include <vector>
 
 #include "activities/Activity_Base.h"
 
@@ -8,12 +9,11 @@
 // the wished class, flag and seat, hands it over, scans the bag and takes the
 // four forbidden items out of it. A visit that starts with passenger 1 serves
 // passenger 2 at a fresh desk afterwards.
-class Immegration_Department : public Activity_Base {
+class Immegration_Department : public Activity<Immegration_Department> {
 public:
     static vl::Scene* createScene();
     static Immegration_Department* create();
     const char* class_name() const override { return "Immegration_Department"; }
-    bool init() override;
 
     void Character_Create();
     void Enter_Effect() override;
@@ -22,11 +22,8 @@ public:
     void Replace_Scene();
     void Hint_Open_Close();
 
-    void Tool_Indication() override;
-    void Tap_Indication() override;
-    void Tool_End() override;
-
-    // Drag tests, one per step that carries something.
+    // Drag tests, one per step that carries something. Steps 4 to 6 (class,
+    // flag and seat) are one test over the current step's board.
     void Stemp_Action();
     void Main_Ticket_Action();
     void Class_Action();
@@ -49,69 +46,94 @@ public:
 
 protected:
     void Build_Scene() override;
+    void Tool_Ready() override;
     void Tool_Step(int step) override;
-    void Hit_Test() override;
-    void Drag_Test() override;
-    void Pick_Up_Changes(vl::Sprite* item) override;
     std::vector<vl::Node*> Guarded_Nodes() const override;
-    Holder Tool_End_Holder() const override;
 
 private:
-    enum Wish { Class_Wish_Index, Flag_Wish_Index, Seat_Wish_Index, Wishes };
+    using ID = Immegration_Department;
+    static const kit::Layout_Row<ID> kBackdrop[];
+    static const kit::Layout_Row<ID> kDesk[];
+    static const kit::Layout_Row<ID> kPanels[];
+    static const Step_Row<ID> kStep_Rows[];
+    // Steps 4 to 6: a sign of the board onto its mark on the pass.
+    static Step_Row<ID> Sign_Row(int step, int signs, int ID::*picked, void (ID::*drag)());
+    // The board of steps 4 to 6: its signs, the wished one, the one picked.
+    struct Sign_Board {
+        std::vector<vl::Sprite*> ID::*signs;
+        int ID::*wish;
+        int ID::*picked;
+    };
+    static const Sign_Board kBoards[3];
 
     void Draw_Wishes();
-    void Build_Desk();
-    void Build_Scan_Panel();
-    void Build_Help_Panel();
+    void Put_Bag_Items();
+    void Put_Help_Items();
+    void Put_Tray_Items();
+
+    // Entries of the steps that are more than a hint.
+    void Bubble_In();
+    void Bubble_Out();
+    void Scan_Entry();
+    void Scan_Panel_In();
+    void Scan_Panel_Out();
+    void Hint_After(float seconds);
+
+    // Steps of their own, and what changes at a pick-up.
+    void Open_Passport();
+    void Close_Passport();
+    void Scan_Panel_Hit();
+    void Press_Help(vl::Sprite* button);
+    void Ticket_Printed();
+    void Show_Carried_Marks();
+    void Hide_Carried_Marks();
+    void Passport_Hint();
+    void Pass_Hint();
+    // Steps 4 to 6: the picked sign is the wished one and meets the arrow.
+    void Sign_Action();
     // A sign of steps 4 to 6 delivered onto the pass.
     void Mark_Done(vl::Sprite* mark);
-    bool Sign_On_Pass(int picked, int wished) const;
-    void Point_Arrow(vl::Vec2 p, float delay_s = 0.2f);
-    vl::Vec2 In_Scene(const vl::Node* n) const;
-    vl::Sprite* Picked_Item_Sprite() const;
 
-    vl::Sprite* BG_K[4] = {};  // 1..3
-    vl::Sprite* Plane = nullptr;
-    vl::Sprite* Passenger[kPassengers + 1] = {};
+    // What the rows point at.
+    const Sign_Board& Board() const;
+    vl::Sprite* Sign_At(int k) const;
+    vl::Sprite* Wished_Sign() const;
+    vl::Sprite* Wish_Mark() const;
+    vl::Sprite* Item_At(int k) const;
+    vl::Sprite* Next_Forbidden() const;
+    vl::Sprite* Tray_For_Item() const;
+    vl::Sprite* Current_Passenger() const;
+
+    vl::Sprite* Wall = nullptr;  // background 2; its wait holds the guard shut at the start
+    std::vector<vl::Sprite*> Passenger;  // passenger i at i - 1
     vl::Sprite* Bubble = nullptr;
-    vl::Sprite* Bubble_Wish[Wishes] = {};
     vl::Sprite* Passport_Close = nullptr;
     vl::Sprite* Passport_Open = nullptr;
     vl::Sprite* Stamp_Mark = nullptr;
-    vl::Sprite* Class_Board = nullptr;
-    vl::Sprite* Seat_Board = nullptr;
-    vl::Sprite* Destination_Board[2] = {};
-    vl::Sprite* Flag[kFlags + 1] = {};
-    vl::Sprite* Class_Sign[kClasses + 1] = {};
-    vl::Sprite* Seat_Sign[kSeats + 1] = {};
+    std::vector<vl::Sprite*> Flag, Class_Sign, Seat_Sign;  // sign k at k - 1
     vl::Sprite* Ticket_Box = nullptr;
-    vl::Sprite* Ticket_Thumb = nullptr;
     vl::Sprite* Main_Ticket = nullptr;
-    vl::Sprite* Ticket_Mark[Wishes] = {};
+    std::vector<vl::Sprite*> Ticket_Mark;   // class, flag, seat
+    std::vector<vl::Sprite*> Carried_Mark;  // the same on the tool sprite
     vl::Sprite* Bag = nullptr;
     vl::Sprite* Stamp = nullptr;
     vl::Sprite* Scanner = nullptr;
     vl::Sprite* Dimmer = nullptr;
     vl::Sprite* Scan_Panel = nullptr;
     vl::Sprite* Help_Button = nullptr;
-    vl::Sprite* Bag_Scan = nullptr;
-    vl::Sprite* Bag_Item[kItems + 1] = {};
+    std::vector<vl::Sprite*> Bag_Item;  // item k at k - 1
     vl::Sprite* Scanner_Window = nullptr;
     vl::Sprite* Scanner_Light = nullptr;
     vl::Sprite* Help_Panel = nullptr;
-    vl::Sprite* Hint_Circle[kCircles + 1] = {};
+    std::vector<vl::Sprite*> Hint_Circle;
     vl::Sprite* OK_Button = nullptr;
     vl::Sprite* Tray = nullptr;
-    vl::Sprite* Tray_Item[kItems + 1] = {};
-    vl::Sprite* Tool_Wish[Wishes] = {};
+    std::vector<vl::Sprite*> Tray_Item;  // item k at k - 1
 
-    std::string Wish_Name[Wishes];
-    std::string Bag_Item_Name[kItems + 1];
-    std::string Tray_Item_Name[kItems + 1];
     int Class_Wish = 1, Flag_Wish = 1, Seat_Wish = 1;
     int Bag_Type = 2;
+    std::array<int, kItems> Item_Picture{};  // the picture number of item k at k - 1
     int Picked_Class = 0, Picked_Flag = 0, Picked_Seat = 0;
     int Picked_Item = 0;
     int Removed_Items = 0;
-    vl::Vec2 Item_Return_Point;
 };

@@ -20,6 +20,7 @@
 #include "shell/HostChannel.h"
 #include "shell/Hand_Indication.h"
 #include "tests/common/null_ad_sdk.h"
+#include "tests/activities/activity_fixture.h"
 #include "tests/common/temp_dir.h"
 
 using namespace vl;
@@ -184,40 +185,6 @@ Row_Probe::Row_Probe(Activity_Params p) : Activity(p, kRows) {}
 const Work_Row<Row_Probe> Row_Probe::kSponge_Work{
     .sound = "New_towel.mp3", .period = 0.4f, .opacity_step = 100, .fill_step = 50, .when_full = &Row_Probe::Sponge_Full};
 
-
-class Activity_Test : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Settings::set_folder(dir_.path());
-        Director::instance().reset();
-        Director::instance().set_window_size({640, 1136});
-        Audio::instance().clear_records();
-    }
-    void TearDown() override {
-        set_ad_sdk(nullptr);
-        Director::instance().reset();
-        Settings::set_folder("");
-    }
-
-    template <class T, class... A>
-    T* run(A... args) {
-        Scene* s = Scene::create();
-        T* layer = T::create(args...);
-        s->add_child(layer);
-        Director::instance().run_with_scene(s);
-        drv.frames(1);
-        return layer;
-    }
-
-    static int count(const std::string& op, const std::string& file) {
-        int n = 0;
-        for (const SoundRecord& r : Audio::instance().records()) n += r.op == op && (file.empty() || r.file == file);
-        return n;
-    }
-
-    FrameDriver drv;
-    vl::test::Temp_Dir dir_{"velorin-activity"};
-};
 
 TEST_F(Activity_Test, ReleaseAwayReturnsTheToolAndHintsAgain) {
     Probe* p = run<Probe>();
@@ -437,6 +404,17 @@ TEST_F(Activity_Test, NoHintAfterAReleaseWhenTheSceneSaysSo) {
     EXPECT_EQ(p->hints, 1);
 }
 
+TEST_F(Activity_Test, RowHintsShowTheArrowAtTheSceneSize) {
+    EXPECT_FLOAT_EQ(Row_Probe::params().arrow_scale, 0.6f);  // the size every other scene shows
+    Activity_Params params = Row_Probe::params();
+    params.arrow_scale = 0.5f;
+    Row_Probe* smaller = run<Row_Probe>(params);
+    drv.advance(1.7);
+    ASSERT_EQ(smaller->hints, 1);
+    EXPECT_FLOAT_EQ(smaller->hand()->Arrow1->scale_x(), 0.5f);
+    EXPECT_NEAR(smaller->hand()->Arrow1->position().x, smaller->Holder_A->position().x, 1);
+}
+
 TEST_F(Activity_Test, ToolReadyHangsChildrenOnTheToolSprite) {
     Row_Probe* p = run<Row_Probe>();
     ASSERT_NE(p->Badge, nullptr);
@@ -614,6 +592,64 @@ TEST_F(Activity_Test, LayOutPutsParentlessRowsOnTheGivenRoot) {
     EXPECT_EQ(doll.Head->parent(), root);
     EXPECT_EQ(doll.Hat->parent(), doll.Head);
     EXPECT_EQ(doll.Head->position(), (Vec2{10, 20}));
+}
+
+TEST_F(Activity_Test, ReleaseFliesToTheHolderThePickedMemberNames) {
+    Row_Probe* p = run<Row_Probe>();
+    drv.advance(1.7);
+    drv.down({400, 300});
+    drv.frames(1);
+    ASSERT_EQ(p->Picked, 2);
+    // The scene's own record of the pick decides, not the last holder touched.
+    p->Picked = 1;
+    drv.up({300, 500});
+    drv.advance(0.6);
+    EXPECT_NEAR(p->tool_sprite()->position().x, p->Holder_A->position().x, 0.01f);
+    EXPECT_NEAR(p->tool_sprite()->position().y, p->Holder_A->position().y, 0.01f);
+    EXPECT_FALSE(p->Holder_B->visible());
+
+    // A record that names no holder sends the tool nowhere.
+    drv.down({150, 300});
+    drv.frames(1);
+    ASSERT_TRUE(p->busy());
+    p->Picked = 0;
+    const int flights = count("effect", "Tool_Exit.mp3");
+    drv.move({300, 500});
+    drv.frames(1);
+    drv.up({300, 500});
+    drv.advance(0.6);
+    EXPECT_FALSE(p->busy());
+    EXPECT_EQ(count("effect", "Tool_Exit.mp3"), flights);
+    EXPECT_EQ(p->tool_sprite()->position(), (Vec2{300, 500}));
+}
+
+// Layout rows: a picture numbered by a member, a state mark and an opacity.
+struct Board : Layer {
+    static Board* create() { return make_node<Board>(); }
+    int Level = 3;
+    Sprite* Panel = nullptr;
+    std::vector<Sprite*> Marks;
+};
+
+TEST_F(Activity_Test, LayoutRowsNumberTheirPictureAndMarkTheirState) {
+    static const Layout_Row<Board> rows[] = {
+        {.picture = "ID_Panel_Help.png", .z = 1, .position = {320, 568}, .scale = 0.2f, .shown = false,
+         .bind = &Board::Panel, .name = "CLOSE"},
+        {.picture = "CL_Bag_%d.png", .parent = &Board::Panel, .position = {10, 20},
+         .into = &Board::Marks, .number = &Board::Level, .opacity = 150},
+        {.picture = "CL_Bag_1.png", .parent = &Board::Panel, .into = &Board::Marks},
+    };
+    Board* b = run<Board>();
+    Lay_Out<Board>(*b, rows);
+    ASSERT_NE(b->Panel, nullptr);
+    EXPECT_EQ(b->Panel->name(), "CLOSE");
+    EXPECT_FALSE(b->Panel->visible());
+    ASSERT_EQ(b->Marks.size(), 2u);
+    EXPECT_EQ(b->Marks[0]->file_name(), "CL_Bag_3.png");
+    EXPECT_EQ(b->Marks[0]->parent(), b->Panel);
+    EXPECT_EQ(b->Marks[0]->opacity(), 150);
+    EXPECT_EQ(b->Marks[1]->opacity(), 255);
+    EXPECT_EQ(b->Marks[1]->name(), "");
 }
 
 // The done-button end: a burst and the pulsing button, no popup until the

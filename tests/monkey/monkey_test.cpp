@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -53,9 +52,9 @@ struct Monkey_Row {
     // starts afresh, for every row: a scene clears its own when it goes).
     bool (*globals_left)() = nullptr;
     Way_In way_in = nullptr;  // for a sub-scene: from the level's scene to it
-    // The scene sells an item for a rewarded ad: reward events also arrive
-    // from another thread at random moments, as an ad SDK may send them.
-    bool reward_events = false;
+    // Rewarded-ad events fired at random moments from a thread of their own,
+    // as an ad SDK may, whether the scene asked for an ad or not.
+    bool reward_storm = false;
 };
 
 void PrintTo(const Monkey_Row& r, std::ostream* os) { *os << r.scene; }
@@ -70,6 +69,8 @@ const Monkey_Row kScenes[] = {
     {"Cafeteria", 2, [] { return CA_STN || CA_Hand; }},
     {"Cargo_Loading", 3, [] { return CL_STN || CL_Hand; }},
     {"Immegration_Department", 4, [] { return ID_STN || ID_Hand; }},
+    {"Cabin_View", 1, [] { return CBNV_STN || CBNV_Hand; }},
+    {"Indoor_Cleaning", 5, [] { return IC_STN || IC_Hand || WP || IC_W_Hand; }, nullptr, true},
     {"Dressup_View", 6, [] { return DV_STN || DV_Hand; }, nullptr, true},
     {"Makeup_View", 8, [] { return MV_STN || MV_Hand; }, nullptr, true},
 };
@@ -292,33 +293,31 @@ private:
     int reentries_ = 0, events_ = 0;
 };
 
-// The ad SDK's three reward events, fired from a thread of their own at
-// random moments until the storm is over.
+// Fires the three rewarded-ad events at random, until it goes.
 class Reward_Storm {
 public:
-    explicit Reward_Storm(uint64_t seed)
-        : thread_([this, seed] {
-              std::mt19937_64 rng(seed);
-              while (!stop_) {
-                  std::this_thread::sleep_for(std::chrono::microseconds(rng() % 500));
-                  switch (rng() % 3) {
-                      case 0: reward_event_loaded(); break;
-                      case 1: reward_event_failed(); break;
-                      default: reward_event_earned(); break;
-                  }
-                  ++fired_;
-              }
-          }) {}
+    Reward_Storm(bool on, uint64_t seed) {
+        if (!on) return;
+        worker_ = std::thread([this, seed] {
+            std::mt19937_64 rng(seed);
+            while (!stop_) {
+                std::this_thread::sleep_for(std::chrono::microseconds(rng() % 2000));
+                switch (rng() % 3) {
+                    case 0: reward_event_loaded(); break;
+                    case 1: reward_event_failed(); break;
+                    default: reward_event_earned();
+                }
+            }
+        });
+    }
     ~Reward_Storm() {
         stop_ = true;
-        thread_.join();
+        if (worker_.joinable()) worker_.join();
     }
-    int fired() const { return fired_; }
 
 private:
     std::atomic<bool> stop_{false};
-    std::atomic<int> fired_{0};
-    std::thread thread_;
+    std::thread worker_;
 };
 
 using Monkey_Case = std::tuple<Monkey_Row, uint64_t>;
@@ -336,12 +335,9 @@ TEST_P(Monkey_Run, TenMinutesOfRandomInput) {
 
     Monkey m(g, row, seed);
     ASSERT_TRUE(m.enter()) << m.failures().front() << " (running: " << running_scene_name() << ")";
-    std::optional<Reward_Storm> storm;
-    if (row.reward_events) storm.emplace(seed);
-    m.run();
-    if (storm) {
-        std::printf("reward events fired %d, ads watched %d; ", storm->fired(), g.host().state().rewards_paid);
-        storm.reset();
+    {
+        Reward_Storm storm(row.reward_storm, seed);
+        m.run();
     }
     std::string all;
     for (auto& f : m.failures()) all += "\n  " + f;
