@@ -21,7 +21,6 @@ using DV = Dressup_View;
 
 const Activity_Params kParams{
     .direction = 4,
-    .overlay_z = 3,
     .progress_bar = false,
     .enter_delay = 0.5f,
     .tool_panels = false,  // no tools: the panels start from Build_Scene

@@ -20,7 +20,6 @@ using MV = Makeup_View;
 
 const Activity_Params kParams{
     .direction = 2,
-    .overlay_z = 3,
     .progress_bar = false,
     .enter_delay = -1,     // no entrance effect
     .tool_panels = false,  // no tools: the strip enters from Build_Scene
