@@ -5,6 +5,7 @@
 #include "activities/food/Cafeteria.h"
 #include "activities/ground/Cargo_Loading.h"
 #include "activities/ground/Immegration_Department.h"
+#include "activities/ground/Outdoor_Cleaning_View.h"
 #include "activities/styling/Dressup_View.h"
 #include "activities/styling/Makeup_View.h"
 #include "screens/Common_ReplaceScene.h"
@@ -22,6 +23,7 @@ void Register_Built_Levels() {
         {4, &Immegration_Department::createScene},
         {5, &Indoor_Cleaning::createScene},
         {6, &Dressup_View::createScene},
+        {7, &Outdoor_Cleaning_View::createScene},
         {8, &Makeup_View::createScene},
     };
     for (const Entry& e : kBuilt) Register_Level_Scene(e.level, e.make);

@@ -2,6 +2,7 @@
 // edges that the playthrough does not reach.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -592,6 +593,35 @@ TEST_F(Activity_Test, LayOutPutsParentlessRowsOnTheGivenRoot) {
     EXPECT_EQ(doll.Head->parent(), root);
     EXPECT_EQ(doll.Hat->parent(), doll.Head);
     EXPECT_EQ(doll.Head->position(), (Vec2{10, 20}));
+}
+
+// Squeezed under a banner, the layer stands on the screen's bottom edge: a
+// design point keeps its x and its height shrinks by the banner's share.
+TEST_F(Activity_Test, UnscaledLayerStandsOnTheBottomEdge) {
+    Null_Ad_Sdk sdk;
+    sdk.banner_px = 114;
+    set_ad_sdk(&sdk);
+    Activity_Params params = Row_Probe::params();
+    params.unscaled_layer = true;
+    Row_Probe* p = run<Row_Probe>(params);
+    const float s = 1 - 114.0f / 1136;
+    for (Vec2 design : {Vec2{0, 0}, Vec2{320, 568}, Vec2{640, 1136}}) {
+        Vec2 w = p->convert_to_world_space(design);
+        EXPECT_NEAR(w.x, design.x, 0.01f);
+        EXPECT_NEAR(w.y, design.y * s, 0.01f);
+    }
+}
+
+// A scene may draw its hand over its overlay (added after it).
+TEST_F(Activity_Test, HandOverOverlay) {
+    Activity_Params params = Row_Probe::params();
+    auto hand_first = [](Activity_Base* a) {
+        const auto& kids = a->children();
+        return std::find(kids.begin(), kids.end(), a->hand()) < std::find(kids.begin(), kids.end(), a->overlay());
+    };
+    EXPECT_TRUE(hand_first(run<Row_Probe>(params)));  // the overlay draws over the hand
+    params.hand_over_overlay = true;
+    EXPECT_FALSE(hand_first(run<Row_Probe>(params)));
 }
 
 TEST_F(Activity_Test, ReleaseFliesToTheHolderThePickedMemberNames) {

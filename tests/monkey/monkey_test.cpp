@@ -25,6 +25,7 @@
 #include "screens/MainScreen.h"
 #include "shell/BridgeClass.h"
 #include "shell/Globals.h"
+#include "tests/play/outdoor_cleaning_view_steps.h"
 #include "tests/play/play_helper.h"
 
 using namespace vl;
@@ -71,6 +72,8 @@ const Monkey_Row kScenes[] = {
     {"Immegration_Department", 4, [] { return ID_STN || ID_Hand; }},
     {"Cabin_View", 1, [] { return CBNV_STN || CBNV_Hand; }},
     {"Indoor_Cleaning", 5, [] { return IC_STN || IC_Hand || WP || IC_W_Hand; }, nullptr, true},
+    {"Outdoor_Cleaning_View", 7, [] { return ODCV_STN || ODCV_Hand; }},
+    {"Wire_Connection", 7, [] { return WC_STN || WC_Hand; }, &exterior::play_to_the_wires},
     {"Dressup_View", 6, [] { return DV_STN || DV_Hand; }, nullptr, true},
     {"Makeup_View", 8, [] { return MV_STN || MV_Hand; }, nullptr, true},
 };
@@ -164,7 +167,9 @@ private:
         return target_point();
     }
 
-    bool arrived() { return g_.wait_for_scene(target_, 15) || missed(target_); }
+    // Settled means input on: online the loading screen's 5 s come first,
+    // and the exterior scene holds input off for its 9.6 s opening.
+    bool arrived() { return g_.wait_for_scene(target_, 25) || missed(target_); }
     bool missed(const std::string& what) {
         fail("did not reach " + what);
         return false;

@@ -73,7 +73,9 @@ void choose(play::Game& g, int c) {
 
 void apply(play::Game& g, int c, int item) {
     bool hidden_at_first = c == MV::Eyeshadow || c == MV::Blush || c == MV::Earring;
-    if (hidden_at_first && !scene()->applied(c)) EXPECT_FALSE(scene()->Face_Layer(c)->visible());
+    if (hidden_at_first && !scene()->applied(c)) {
+        EXPECT_FALSE(scene()->Face_Layer(c)->visible());
+    }
     g.driver().tap(centre(scene()->Circle(item)));
     ASSERT_TRUE(wearing(c, item)) << dump_running_scene_json();
     EXPECT_TRUE(scene()->applied(c));
