@@ -26,7 +26,9 @@ const std::string& privacy_policy_url() { return g_privacy; }
 
 std::string prepare_game(const AppOptions& o) {
     std::vector<std::string> args = o.rest;
-    parse_desktop_flags(args, g_config);
+    std::string error;
+    parse_desktop_flags(args, g_config, &error);
+    if (!error.empty()) return error;
     if (!args.empty()) return "unknown flag: " + args.front();
     return "";
 }
