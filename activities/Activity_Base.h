@@ -58,6 +58,8 @@ struct Activity_Params {
     // stands on its bottom edge and squeezes its height each frame to leave
     // room for a banner ad (BridgeClass::scaleMyView).
     bool unscaled_layer = false;
+    // The hand draws over the overlay (it is added after it).
+    bool hand_over_overlay = false;
 
     // The scene's per-scene globals (prefix_STN, prefix_Hand).
     Setting_Panel** stn_global = nullptr;

@@ -1,9 +1,11 @@
 #include "activities/Level_Table.h"
 
 #include "activities/cabin/Cabin_View.h"
+#include "activities/cabin/Indoor_Cleaning.h"
 #include "activities/food/Cafeteria.h"
 #include "activities/ground/Cargo_Loading.h"
 #include "activities/ground/Immegration_Department.h"
+#include "activities/ground/Outdoor_Cleaning_View.h"
 #include "screens/Common_ReplaceScene.h"
 
 // The levels whose scenes exist so far; a level missing here starts nothing.
@@ -17,6 +19,8 @@ void Register_Built_Levels() {
         {2, &Cafeteria::createScene},
         {3, &Cargo_Loading::createScene},
         {4, &Immegration_Department::createScene},
+        {5, &Indoor_Cleaning::createScene},
+        {7, &Outdoor_Cleaning_View::createScene},
     };
     for (const Entry& e : kBuilt) Register_Level_Scene(e.level, e.make);
 }

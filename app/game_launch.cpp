@@ -26,7 +26,9 @@ const std::string& privacy_policy_url() { return g_privacy; }
 
 std::string prepare_game(const AppOptions& o) {
     std::vector<std::string> args = o.rest;
-    parse_desktop_flags(args, g_config);
+    std::string error;
+    parse_desktop_flags(args, g_config, &error);
+    if (!error.empty()) return error;
     if (!args.empty()) return "unknown flag: " + args.front();
     return "";
 }
@@ -55,7 +57,12 @@ void launch_game(const AppOptions& o) {
 }
 
 void game_frame(double dt) {
-    if (g_host) g_host->update(float(dt));
+    if (!g_host) return;
+    int paid = g_host->state().rewards_paid;
+    g_host->update(float(dt));
+    // A reward paid in this frame reaches the game before the next one, so a
+    // scripted run that outpaces the clock repeats like any other.
+    if (g_host->state().rewards_paid != paid) g_host->wait_for_events();
 }
 
 void shutdown_game() {

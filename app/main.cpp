@@ -19,6 +19,7 @@
 #include "platform/services/log.h"
 #include "platform/services/random.h"
 #include "platform/services/settings.h"
+#include "platform/services/url_opener.h"
 
 using namespace vl;
 
@@ -29,12 +30,7 @@ constexpr const char* kIconFile = "Velorin_Icon.png";
 int run_script(const AppOptions& o, FrameDriver& driver) {
     ScriptRunner runner(driver, std::cout, std::cerr);
     if (o.script == "-") return runner.run(std::cin, "stdin");
-    std::ifstream f(o.script);
-    if (!f) {
-        std::fprintf(stderr, "velorin: cannot read script %s\n", o.script.c_str());
-        return 2;
-    }
-    return runner.run(f, o.script);
+    return runner.run_file(o.script);
 }
 }  // namespace
 
@@ -90,6 +86,7 @@ int main(int argc, char** argv) {
             if (auto icon = Image::load_file(*path)) window->set_icon(*icon);
         }
         Audio::instance().set_backend(SdlMixerBackend::open());
+        set_url_opener_dry_run(false);  // a person is there to see the page
     }
 
     launch_game(o);
@@ -102,7 +99,10 @@ int main(int argc, char** argv) {
     int code = 0;
     if (!o.script.empty()) code = run_script(o, driver);
     else if (window) driver.run_paced();
-    trace_close();
+    if (!trace_close()) {
+        std::fprintf(stderr, "velorin: writing the trace %s failed\n", o.trace.c_str());
+        if (code == 0) code = 2;
+    }
     director.reset();
     shutdown_game();
     window.reset();

@@ -26,7 +26,8 @@ const char* app_usage() {
            "                       (default 720x1280)\n"
            "  --zoom F             the window at F times the screen, above 0 and up to 8\n"
            "                       (default: the largest that fits the display)\n"
-           "  --trace FILE         write every sound request and host call with its time (default: none)\n"
+           "  --trace FILE         write every sound request, host call, settings write and opened address,\n"
+           "                       one a line with its time (default: none)\n"
            "  --seed N             repeat a run: every random draw from this seed (default: the clock)\n"
            "  --data-dir DIR       where the settings are stored\n"
            "                       (default: $VELORIN_DATA_DIR, else the user's data folder)\n"
@@ -42,7 +43,8 @@ const char* app_usage() {
            "  --banner-px N        the banner height, a whole number from 0 to 1136 (default 50)\n"
            "  --no-icon-ad         report no icon ad loaded (default: one is)\n"
            "  --privacy-url URL    the privacy-policy address (default https://velorin.example/privacy)\n"
-           "  --config FILE        the same answers as key=value lines (default: none)\n"
+           "  --config FILE        the same answers as key=value lines; an unreadable file is exit code 2\n"
+           "                       (default: none)\n"
            "\n"
            "Keys: a click is a finger; Escape or Backspace is the back key; F11 fullscreen.\n";
 }

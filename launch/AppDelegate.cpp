@@ -10,14 +10,11 @@
 using namespace vl;
 
 namespace {
-// Every write reaches the disk at once; the trace shows what launch stored.
+// Every write reaches the disk at once.
 void store_flag(const char* key, bool value) {
     auto& store = Settings::instance();
     store.set_bool(key, value);
-    bool ok = store.flush();
-    if (!ok) logf("settings: could not store %s", key);
-    if (trace_enabled())
-        trace(std::string("settings ") + key + "=" + (value ? "true" : "false") + (ok ? "" : " unflushed"));
+    if (!store.flush()) logf("settings: could not store %s", key);
 }
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <unordered_set>
 
 #include "platform/actions/action.h"
 #include "platform/runtime/director.h"
@@ -35,6 +36,9 @@ void Level_Order::Default_Value_Show() {
 void Level_Order::Split_Value_Call(const std::string& text) {
     // Tokens are read as whole numbers and compared as numbers, so "09" and
     // "9" are the same level and nothing but digits and commas gets through.
+    // Ten short tokens are a few dozen bytes; a text far longer is not an
+    // order, and refusing it here keeps a huge one from stalling the map.
+    if (text.size() > kMax_Text) return Default_Value_Show();
     std::vector<int64_t> tokens;
     int64_t value = 0;
     bool empty = true;
@@ -58,9 +62,9 @@ void Level_Order::Split_Value_Call(const std::string& text) {
     }
     if (!close_token()) return Default_Value_Show();
     if (tokens.size() < 10) return Default_Value_Show();
-    for (size_t j = 0; j < tokens.size(); ++j)
-        for (size_t i = 0; i < j; ++i)
-            if (tokens[i] == tokens[j]) return Default_Value_Show();
+    std::unordered_set<int64_t> seen;
+    for (int64_t t : tokens)
+        if (!seen.insert(t).second) return Default_Value_Show();
     for (int k = 1; k <= 10; ++k)
         if (tokens[size_t(k - 1)] < 1 || tokens[size_t(k - 1)] > 10) return Default_Value_Show();
     if (Defaults_Applied) return;

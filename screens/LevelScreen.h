@@ -24,7 +24,9 @@ struct Level_Order {
 
     // Only digits and commas; every token a number that fits; no number twice;
     // at least ten tokens, the first ten in 1..10 (later ones only have to be
-    // distinct numbers). Anything else falls back to the default order.
+    // distinct numbers), and no more than kMax_Text bytes. Anything else
+    // falls back to the default order.
+    static constexpr size_t kMax_Text = 256;
     void Split_Value_Call(const std::string& text);
     // The natural order, applied once.
     void Default_Value_Show();

@@ -18,16 +18,17 @@
 #include "screens/MainScreen.h"
 #include "shell/BridgeClass.h"
 #include "shell/Globals.h"
+#include "shell/Scene_Kit.h"
 
 using namespace vl;
+using namespace kit;
 
 namespace {
-const char* const kTouchEnableKey = "Touch_Enable";
-
-Sprite* make_sprite(Node* parent, const char* file, Vec2 p) {
-    Sprite* s = Sprite::create(file);
-    s->set_position(p);
-    parent->add_child(s);
+// A dimmer behind a popup, clear until the popup opens.
+Sprite* make_dimmer(Node* parent, float scale_x, float scale_y, int z) {
+    Sprite* s = put(parent, "Black_Screen.png", {320, 568}, z);
+    s->set_scale(scale_x, scale_y);
+    s->set_opacity(0);
     return s;
 }
 
@@ -49,10 +50,18 @@ Action* popup_press(double each = 0.15) {
     return seq({make_action<ScaleTo>(each, 0.9f), make_action<ScaleTo>(each, 1.0f)});
 }
 
-void replace_all(Transition::Style style, float seconds, Scene* next) {
-    if (!next) return;
-    Director::instance().replace_all_scenes(Transition::create(style, seconds, next));
+}  // namespace
+
+// The child's way out: the next scene is made only once the leave is taken.
+void Setting_Panel::leave_to(Transition::Style style, float seconds, Scene* (*make)()) {
+    Director::instance().leave(
+        [=] {
+            if (Scene* next = make()) Director::instance().replace_all_scenes(Transition::create(style, seconds, next));
+        },
+        this);
 }
+
+namespace {
 
 // "1" to "10" and nothing else names a level; anything else starts level 1.
 int level_from_text(const std::string& s) {
@@ -73,24 +82,7 @@ bool Setting_Panel::init() {
     BridgeClass::Hide_Banner_Ad();
     BridgeClass::Show_Top_Banner_Ad();
     PopupOpen = false;
-    auto& audio = Audio::instance();
-    audio.stop_all_effects();
-
-    const float gW = Max_Gap_WIDTH, gH = Max_Gap_HEIGHT;
-    switch (Direction) {
-        case 2:
-            Btn_X = int(590 + gW), Btn_Y = int(940 + gH), Btn_Step_X = -100, Btn_Step_Y = 0;
-            Icon_Pos = {85, 900};
-            break;
-        case 4:
-            Btn_X = int(590 + gW), Btn_Y = int(940 + gH), Btn_Step_X = 0, Btn_Step_Y = -100;
-            Icon_Pos = {85, 900};
-            break;
-        default:
-            Btn_X = int(50 - gW), Btn_Y = int(940 + gH), Btn_Step_X = 100, Btn_Step_Y = 0;
-            Icon_Pos = {565, 900};
-            break;
-    }
+    Audio::instance().stop_all_effects();
 
     Btn_Layer = Layer::create();
     add_child(Btn_Layer);
@@ -100,77 +92,11 @@ bool Setting_Panel::init() {
     ICON_BOX_ADS = BridgeClass::Show_Level_No(1);
     if (ICON_BOX_ADS != "true" && ICON_BOX_ADS != "false") ICON_BOX_ADS = "false";
 
-    auto corner = [&](const char* file, int i) {
-        Sprite* s = make_sprite(Btn_Layer, file,
-                                {float(Btn_X + i * Btn_Step_X), float(Btn_Y + i * Btn_Step_Y)});
-        s->set_scale(Item_Scale);
-        return s;
-    };
-    Setting_Btn = corner("BT_SETTING.png", 0);
-    Level_Btn = corner("BT_Level.png", 1);
-    Done_Btn = corner("BT_Done.png", 2);
-    Done_Btn->set_opacity(0);
-
-    Icon_Ad = make_sprite(this, "Icon_Ad.png", Icon_Pos);
-    Icon_Ad->set_visible(false);
-    Icon_Ad->run_action(make_action<RepeatForever>(
-        seq({make_action<ScaleTo>(0.5, 0.95f, 1.1f), make_action<ScaleTo>(0.5, 1.0f, 1.05f)})));
-
-    // Settings popup.
+    Build_Corner_Buttons();
     Setting_Open_ = 0;
-    auto& store = Settings::instance();
-    bool sound_on = store.get_bool(KEY_SoundOn);
-    bool music_on = store.get_bool(KEY_MusicOn);
-    SP_Black = make_sprite(Btn_Layer, "Black_Screen.png", {320, 568});
-    SP_Black->set_scale(2);
-    SP_Black->set_opacity(0);
-    SP_Popup = make_sprite(Btn_Layer, "BT_Setting_Popup.png", {320, 370});
-    SP_Popup->set_scale(0);
-    Sound_Btn = make_sprite(SP_Popup, sound_on ? "BT_ON.png" : "BT_OFF.png", {550, 345});
-    Music_Btn = make_sprite(SP_Popup, music_on ? "BT_ON.png" : "BT_OFF.png", {550, 220});
-    if (music_on) audio.set_background_music_volume(0.02f);
-    Home_Btn = make_sprite(SP_Popup, "BT_HOME_STN.png", {360, 100});
-    Home_Btn->set_scale(1);
-    Close_Btn = make_sprite(SP_Popup, "BT_CLOSE.png", {660, 550});
-
-    // Exit popup. Drawn above the level-complete popup: the back key may
-    // open it while that one is up.
-    EP_Black = Sprite::create("Black_Screen.png");
-    EP_Black->set_position(320, 568);
-    EP_Black->set_scale(1, 1.5f);
-    EP_Black->set_opacity(0);
-    Btn_Layer->add_child(EP_Black, 2);
-    EP_Popup = Sprite::create("BT_EXIT_POPUP.png");
-    EP_Popup->set_position(320, 370);
-    EP_Popup->set_scale(0);
-    Btn_Layer->add_child(EP_Popup, 2);
-    auto item = [](const char* file, Vec2 p, MenuItemImage::Callback cb) {
-        MenuItemImage* it = MenuItemImage::create(file, file, std::move(cb));
-        it->set_position(p);
-        it->set_scale(1);
-        return it;
-    };
-    Yes_Btn = item("BT_YES.png", {140, 120}, [this](MenuItemImage*) { YesClick(); });
-    No_Btn = item("BT_NO.png", {345, 120}, [this](MenuItemImage*) { NoClick(); });
-    More_Btn = item("BT_MORE.png", {540, 120}, [this](MenuItemImage*) { MoreApp(); });
-    EP_Menu = Menu::create(Yes_Btn, No_Btn, More_Btn);
-    EP_Menu->set_position(0, 0);
-    EP_Popup->add_child(EP_Menu);
-
-    // Level-complete popup.
-    LC_Black = Sprite::create("Black_Screen.png");
-    LC_Black->set_position(320, 568);
-    LC_Black->set_scale(1, 1.5f);
-    LC_Black->set_opacity(0);
-    Btn_Layer->add_child(LC_Black, 1);
-    LC_Popup_ = Sprite::create("BT_LCPopup.png");
-    LC_Popup_->set_position(320, 400);
-    LC_Popup_->set_scale(0);
-    Btn_Layer->add_child(LC_Popup_, 1);
-    LC_Next = make_sprite(LC_Popup_, "LC_NEXT.png", {635.33f, 189.33f});
-    LC_Replay = make_sprite(LC_Popup_, "LC_REPLAY.png", {415.33f, 189.33f});
-    LC_Level = make_sprite(LC_Popup_, "LC_Level.png", {188.67f, 189.33f});
-
+    Build_Setting_Popup();
+    Build_Exit_Popup();
+    Build_LC_Popup();
     Show_All_Btn();
 
     if (Selected_Level == -1) {
@@ -193,6 +119,84 @@ bool Setting_Panel::init() {
     schedule_update();
     schedule_once([this](float) { Icon_Show(); }, 1.0f, "Icon_Show");
     return true;
+}
+
+// The settings, level and done buttons in a row or column by `Direction`,
+// and the icon-ad frame.
+void Setting_Panel::Build_Corner_Buttons() {
+    const float gW = Max_Gap_WIDTH, gH = Max_Gap_HEIGHT;
+    switch (Direction) {
+        case 2:
+            Btn_X = int(590 + gW), Btn_Y = int(940 + gH), Btn_Step_X = -100, Btn_Step_Y = 0;
+            Icon_Pos = {85, 900};
+            break;
+        case 4:
+            Btn_X = int(590 + gW), Btn_Y = int(940 + gH), Btn_Step_X = 0, Btn_Step_Y = -100;
+            Icon_Pos = {85, 900};
+            break;
+        default:
+            Btn_X = int(50 - gW), Btn_Y = int(940 + gH), Btn_Step_X = 100, Btn_Step_Y = 0;
+            Icon_Pos = {565, 900};
+            break;
+    }
+
+    auto corner = [&](const char* file, int i) {
+        return put(Btn_Layer, file, {float(Btn_X + i * Btn_Step_X), float(Btn_Y + i * Btn_Step_Y)}, 0, Item_Scale);
+    };
+    Setting_Btn = corner("BT_SETTING.png", 0);
+    Level_Btn = corner("BT_Level.png", 1);
+    Done_Btn = corner("BT_Done.png", 2);
+    Done_Btn->set_opacity(0);
+
+    Icon_Ad = put(this, "Icon_Ad.png", Icon_Pos, 0, 1, false);
+    Icon_Ad->run_action(make_action<RepeatForever>(
+        seq({make_action<ScaleTo>(0.5, 0.95f, 1.1f), make_action<ScaleTo>(0.5, 1.0f, 1.05f)})));
+}
+
+// Reads "SoundOn" and "MusicOn" for its buttons; music plays at the
+// activities' level from here on.
+void Setting_Panel::Build_Setting_Popup() {
+    auto& store = Settings::instance();
+    bool sound_on = store.get_bool(KEY_SoundOn);
+    bool music_on = store.get_bool(KEY_MusicOn);
+    SP_Black = make_dimmer(Btn_Layer, 2, 2, 0);
+    SP_Popup = put(Btn_Layer, "BT_Setting_Popup.png", {320, 370});
+    SP_Popup->set_scale(0);
+    Sound_Btn = put(SP_Popup, sound_on ? "BT_ON.png" : "BT_OFF.png", {550, 345});
+    Music_Btn = put(SP_Popup, music_on ? "BT_ON.png" : "BT_OFF.png", {550, 220});
+    if (music_on) Audio::instance().set_background_music_volume(0.02f);
+    Home_Btn = put(SP_Popup, "BT_HOME_STN.png", {360, 100});
+    Home_Btn->set_scale(1);
+    Close_Btn = put(SP_Popup, "BT_CLOSE.png", {660, 550});
+}
+
+void Setting_Panel::Build_Exit_Popup() {
+    // Drawn above the level-complete popup: the back key may open it while
+    // that one is up.
+    EP_Black = make_dimmer(Btn_Layer, 1, 1.5f, 2);
+    EP_Popup = put(Btn_Layer, "BT_EXIT_POPUP.png", {320, 370}, 2);
+    EP_Popup->set_scale(0);
+    auto item = [](const char* file, Vec2 p, MenuItemImage::Callback cb) {
+        MenuItemImage* it = MenuItemImage::create(file, file, std::move(cb));
+        it->set_position(p);
+        it->set_scale(1);
+        return it;
+    };
+    Yes_Btn = item("BT_YES.png", {140, 120}, [this](MenuItemImage*) { YesClick(); });
+    No_Btn = item("BT_NO.png", {345, 120}, [this](MenuItemImage*) { NoClick(); });
+    More_Btn = item("BT_MORE.png", {540, 120}, [this](MenuItemImage*) { MoreApp(); });
+    EP_Menu = Menu::create(Yes_Btn, No_Btn, More_Btn);
+    EP_Menu->set_position(0, 0);
+    EP_Popup->add_child(EP_Menu);
+}
+
+void Setting_Panel::Build_LC_Popup() {
+    LC_Black = make_dimmer(Btn_Layer, 1, 1.5f, 1);
+    LC_Popup_ = put(Btn_Layer, "BT_LCPopup.png", {320, 400}, 1);
+    LC_Popup_->set_scale(0);
+    LC_Next = put(LC_Popup_, "LC_NEXT.png", {635.33f, 189.33f});
+    LC_Replay = put(LC_Popup_, "LC_REPLAY.png", {415.33f, 189.33f});
+    LC_Level = put(LC_Popup_, "LC_Level.png", {188.67f, 189.33f});
 }
 
 void Setting_Panel::update(float dt) {
@@ -234,34 +238,40 @@ void Setting_Panel::Touch_Enable() { Listener->set_enabled(true); }
 void Setting_Panel::Touch_Disable() { Listener->set_enabled(false); }
 
 void Setting_Panel::Touch_Duration(float seconds) {
-    unschedule(kTouchEnableKey);
-    Touch_Disable();
-    schedule_once([this](float) { Touch_Enable(); }, seconds, kTouchEnableKey);
+    Hold_Input(this, seconds, [this](bool on) { on ? Touch_Enable() : Touch_Disable(); });
 }
 
-void Setting_Panel::Tap_Sound() { Audio::instance().play_effect("Tap_Button.mp3"); }
+void Setting_Panel::Tap_Sound() { play("Tap_Button.mp3"); }
+
+// Once the child has chosen to leave, nothing here takes a second choice.
+static bool leaving() { return Director::instance().leaving(); }
 
 void Setting_Panel::On_Touch_Began(Touch* touch) {
+    if (leaving()) return;
     if (!idle(Setting_Btn) || !idle(EP_Black) || !idle(SP_Black)) return;
     Vec2 p = touch->location;
     auto ready = [&](Sprite* s) { return shown_at(s, p) && idle(s); };
+    // Only the popup on top takes touches: the exit popup is drawn over the
+    // level-complete popup, and that one over the settings popup.
+    const bool settings_on_top = PopupOpen && Setting_Open_ && !LC_Open && !Exit_Open_;
+    const bool lc_on_top = PopupOpen && LC_Open && !Exit_Open_;
     if (ready(Level_Btn) && !PopupOpen) {
         Level_Btn_Click();
     } else if (ready(Setting_Btn) && !PopupOpen) {
         Setting_Button_Click();
-    } else if (ready(Home_Btn) && PopupOpen) {
+    } else if (ready(Home_Btn) && settings_on_top) {
         Home_btn_Click();
-    } else if (ready(Music_Btn) && PopupOpen) {
+    } else if (ready(Music_Btn) && settings_on_top) {
         Music_OffSP_Click();
-    } else if (ready(Sound_Btn) && PopupOpen) {
+    } else if (ready(Sound_Btn) && settings_on_top) {
         Sound_OffSP_Click();
-    } else if (ready(Close_Btn) && PopupOpen) {
+    } else if (ready(Close_Btn) && settings_on_top) {
         Close_Btn_Click();
     } else if (shown_at(Done_Btn, p) && !PopupOpen && Done_Btn->tag() == -1 && Done_Btn->opacity() == 255) {
         // Its endless pulse does not make it busy: a busy test would keep it
         // from ever being pressed.
         Done_Button_Click();
-    } else if (PopupOpen) {
+    } else if (lc_on_top) {
         for (Sprite* b : {LC_Replay, LC_Level, LC_Next}) {
             if (!ready(b) || b->tag() != -1) continue;
             if (b == LC_Replay) LC_Restart_Click();
@@ -273,7 +283,7 @@ void Setting_Panel::On_Touch_Began(Touch* touch) {
 }
 
 void Setting_Panel::On_Key_Released(int code) {
-    if (!idle(Key_Timer)) return;
+    if (leaving() || !idle(Key_Timer)) return;
     Key_Timer->run_action(delay(2.0));
     logf("Key with keycode %d released", code);
     if (code != keys::Back || Setting_Open_) return;
@@ -303,7 +313,7 @@ void Setting_Panel::Open_Setting_Popup() {
     Touch_Disable();
     SP_Popup->stop_all_actions();
     SP_Black->stop_all_actions();
-    Audio::instance().play_effect("PanelIn.mp3");
+    play("PanelIn.mp3");
     SP_Popup->run_action(make_action<EaseBackOut>(make_action<ScaleTo>(0.5, Item_Scale + 0.2f)));
     SP_Black->run_action(seq({make_action<EaseBackOut>(make_action<FadeTo>(0.2, 200)), delay(0.3),
                               call([this] { Touch_Enable(); })}));
@@ -312,19 +322,30 @@ void Setting_Panel::Open_Setting_Popup() {
 }
 
 void Setting_Panel::Popup_Closed() {
+    if (LC_Open) {
+        // Back to the level-complete popup, with its own ads.
+        PopupOpen = true;
+        LC_Ads();
+        return;
+    }
     BridgeClass::Hide_Box_Ad();
     Icon_Show();
-    PopupOpen = LC_Open;
+    PopupOpen = false;
 }
 
 void Setting_Panel::Close_Setting_Popup() {
     if (!idle(SP_Popup)) return;
-    Setting_Open_ = 0;
     Tap_Sound();
+    Hide_Setting_Popup();
+}
+
+// Closes it even half open, as when the level-complete popup comes.
+void Setting_Panel::Hide_Setting_Popup() {
+    Setting_Open_ = 0;
     Touch_Disable();
     SP_Popup->stop_all_actions();
     SP_Black->stop_all_actions();
-    Audio::instance().play_effect("PanelOut.mp3");
+    play("PanelOut.mp3");
     SP_Popup->run_action(make_action<EaseBackIn>(make_action<ScaleTo>(0.5, 0.0f)));
     SP_Black->run_action(seq({make_action<FadeTo>(0.5, 0), delay(0.15), call([this] {
                                   Touch_Enable();
@@ -339,48 +360,33 @@ void Setting_Panel::Close_Btn_Click() {
 }
 
 void Setting_Panel::Home_btn_Click() {
+    Director::instance().choose_leave(this);
     Close_Setting_Popup();
     Tap_Sound();
     Home_Btn->run_action(seq({make_action<ScaleTo>(0.15, 0.7f), make_action<ScaleTo>(0.15, 0.8f), delay(0.5),
                               call([this] {
                                   Hide_box_Icon();
-                                  replace_all(Transition::Style::Fade, 1.0f, MainScreen::createScene());
+                                  leave_to(Transition::Style::Fade, 1.0f, &MainScreen::createScene);
                               })}));
 }
 
 void Setting_Panel::Music_OffSP_Click() {
-    Music_Btn->run_action(popup_press());
-    auto& store = Settings::instance();
-    auto& audio = Audio::instance();
-    if (store.get_bool(KEY_MusicOn)) {
-        store.set_bool(KEY_MusicOn, false);
-        store.flush();
-        Music_Btn->set_texture("BT_OFF.png");
-        audio.set_background_music_volume(0);
-    } else {
-        store.set_bool(KEY_MusicOn, true);
-        store.flush();
-        audio.set_background_music_volume(0.02f);
-        Music_Btn->set_texture("BT_ON.png");
-    }
-    Tap_Sound();
+    Flip_Switch(Music_Btn, KEY_MusicOn, &Audio::set_background_music_volume, 0.02f, 0.0f);
 }
 
-void Setting_Panel::Sound_OffSP_Click() {
-    Sound_Btn->run_action(popup_press());
+// Off still plays effects, at 0.001: the tap is there but not heard.
+void Setting_Panel::Sound_OffSP_Click() { Flip_Switch(Sound_Btn, KEY_SoundOn, &Audio::set_effects_volume, 1.0f, 0.001f); }
+
+// A stored switch flips, with its picture and the volume it governs.
+void Setting_Panel::Flip_Switch(Sprite* button, const char* key, void (Audio::*set_volume)(float), float on,
+                                float off) {
+    button->run_action(popup_press());
     auto& store = Settings::instance();
-    auto& audio = Audio::instance();
-    if (store.get_bool(KEY_SoundOn)) {
-        store.set_bool(KEY_SoundOn, false);
-        store.flush();
-        audio.set_effects_volume(0.001f);
-        Sound_Btn->set_texture("BT_OFF.png");
-    } else {
-        store.set_bool(KEY_SoundOn, true);
-        store.flush();
-        audio.set_effects_volume(1.0f);
-        Sound_Btn->set_texture("BT_ON.png");
-    }
+    const bool now_on = !store.get_bool(key);
+    store.set_bool(key, now_on);
+    store.flush();
+    (Audio::instance().*set_volume)(now_on ? on : off);
+    button->set_texture(now_on ? "BT_ON.png" : "BT_OFF.png");
     Tap_Sound();
 }
 
@@ -393,7 +399,7 @@ void Setting_Panel::Open_Exit_Popup() {
     Touch_Disable();
     EP_Popup->stop_all_actions();
     EP_Black->stop_all_actions();
-    Audio::instance().play_effect("PanelIn.mp3");
+    play("PanelIn.mp3");
     EP_Popup->run_action(make_action<EaseBackOut>(make_action<ScaleTo>(0.5, Item_Scale + 0.25f)));
     EP_Black->run_action(seq({make_action<EaseBackOut>(make_action<FadeTo>(0.2, 200)), delay(0.3),
                               call([this] { Touch_Enable(); })}));
@@ -403,17 +409,22 @@ void Setting_Panel::Open_Exit_Popup() {
 
 void Setting_Panel::Close_Exit_Popup() {
     if (!idle(EP_Popup)) return;
-    Exit_Open_ = 0;
     Tap_Sound();
+    Hide_Exit_Popup();
+}
+
+void Setting_Panel::Hide_Exit_Popup() {
+    Exit_Open_ = 0;
     EP_Popup->stop_all_actions();
     EP_Black->stop_all_actions();
-    Audio::instance().play_effect("PanelOut.mp3");
+    play("PanelOut.mp3");
     EP_Popup->run_action(make_action<EaseBackIn>(make_action<ScaleTo>(0.5, 0.0f)));
     EP_Black->run_action(seq({make_action<FadeTo>(0.2, 0), delay(0.3), call([this] { Popup_Closed(); })}));
 }
 
 void Setting_Panel::YesClick() {
-    if (!PopupOpen || !Exit_Open_ || !idle(EP_Black)) return;
+    if (leaving() || !PopupOpen || !Exit_Open_ || !idle(EP_Black)) return;
+    Director::instance().choose_leave(this);
     Key_Timer->stop_all_actions();
     Key_Timer->run_action(delay(2.0));
     Yes_Btn->run_action(popup_press(0.1));
@@ -424,7 +435,7 @@ void Setting_Panel::YesClick() {
 }
 
 void Setting_Panel::NoClick() {
-    if (!PopupOpen || !Exit_Open_ || !idle(EP_Black)) return;
+    if (leaving() || !PopupOpen || !Exit_Open_ || !idle(EP_Black)) return;
     Key_Timer->stop_all_actions();
     Key_Timer->run_action(delay(2.0));
     No_Btn->run_action(popup_press(0.1));
@@ -432,7 +443,7 @@ void Setting_Panel::NoClick() {
 }
 
 void Setting_Panel::MoreApp() {
-    if (!PopupOpen || !Exit_Open_ || !idle(EP_Black)) return;
+    if (leaving() || !PopupOpen || !Exit_Open_ || !idle(EP_Black)) return;
     Close_Exit_Popup();
     BridgeClass::MoreGame();
 }
@@ -440,19 +451,19 @@ void Setting_Panel::MoreApp() {
 void Setting_Panel::Replace_Sceen() {
     Hide_box_Icon();
     if (Selected_Level == -1) {
-        Director::instance().end();
+        Director::instance().leave([] { Director::instance().end(); }, this);
     } else if (Selected_Level == 0) {
-        replace_all(Transition::Style::Fade, 1.0f, MainScreen::createScene());
+        leave_to(Transition::Style::Fade, 1.0f, &MainScreen::createScene);
     } else {
         Selected_Level = 0;
-        replace_all(Transition::Style::Fade, 1.0f, LevelScreen::createScene());
+        leave_to(Transition::Style::Fade, 1.0f, &LevelScreen::createScene);
     }
 }
 
 // --- level complete -----------------------------------------------------------
 
 void Setting_Panel::Enable_Done_Btn() {
-    Audio::instance().play_effect("Button_Scale.mp3");
+    play("Button_Scale.mp3");
     Done_Btn->set_visible(true);
     Done_Btn->set_opacity(255);
     Done_Btn->run_action(make_action<RepeatForever>(
@@ -484,15 +495,22 @@ void Setting_Panel::Replace_LevelScreen() {
 }
 
 void Setting_Panel::Open_LevelComplete_Popup() {
-    if (!idle(LC_Popup_)) return;
+    if (leaving() || !idle(LC_Popup_)) return;
     PopupOpen = true;
     LC_Open = true;
+    // Nothing stays open under it: its hidden buttons would take the touches.
+    if (Setting_Open_) Hide_Setting_Popup();
+    if (Exit_Open_) Hide_Exit_Popup();
     LC_Popup_->stop_all_actions();
     LC_Black->stop_all_actions();
-    Audio::instance().play_effect("PanelIn.mp3");
+    play("PanelIn.mp3");
     LC_Popup_->run_action(make_action<EaseBackOut>(make_action<ScaleTo>(0.5, Item_Scale)));
     LC_Black->run_action(seq({make_action<EaseBackOut>(make_action<FadeTo>(0.2, 200)), delay(0.3),
                               call([this] { Touch_Enable(); })}));
+    LC_Ads();
+}
+
+void Setting_Panel::LC_Ads() {
     if (ICON_BOX_ADS != "false") {
         BridgeClass::Show_Box_Ad();
         Icon_Hide();
@@ -514,12 +532,12 @@ void Setting_Panel::LC_Leave_Common(Sprite* button) {
 
 void Setting_Panel::LC_Restart_Click() {
     LC_Leave_Common(LC_Replay);
-    Common_ReplaceScene();
+    Director::instance().leave([] { Common_ReplaceScene(); }, this);
 }
 
 void Setting_Panel::LC_Level_Click() {
     LC_Leave_Common(LC_Level);
-    replace_all(Transition::Style::FadeTilesBL, 1.0f, LevelScreen::createScene());
+    leave_to(Transition::Style::FadeTilesBL, 1.0f, &LevelScreen::createScene);
 }
 
 void Setting_Panel::LC_Next_Click() {
@@ -530,9 +548,9 @@ void Setting_Panel::LC_Next_Click() {
     Selected_Level = level_from_text(LVL_Value[Click_LVL]);
     if (InternetStatus::hasInternetConnection()) {
         IS_LEVEL_NEXT = 1;
-        replace_all(Transition::Style::Fade, 0.5f, Loading_Screen::createScene());
+        leave_to(Transition::Style::Fade, 0.5f, &Loading_Screen::createScene);
     } else {
-        Common_ReplaceScene();
+        Director::instance().leave([] { Common_ReplaceScene(); }, this);
     }
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 #include "platform/core/geometry.h"
+#include "platform/runtime/transition.h"
 #include "platform/scene/scene.h"
 
 namespace vl {
 class Sprite;
+class Audio;
 class Menu;
 class MenuItemImage;
 class TouchListenerAll;
@@ -57,6 +59,10 @@ public:
     bool Level_Complete_Open() const { return LC_Open; }
 
 private:
+    void Build_Corner_Buttons();
+    void Build_Setting_Popup();
+    void Build_Exit_Popup();
+    void Build_LC_Popup();
     void Touch_Enable();
     void Touch_Disable();
     void Touch_Duration(float seconds);
@@ -68,12 +74,15 @@ private:
     void Level_Btn_Click();
     void Open_Setting_Popup();
     void Close_Setting_Popup();
+    void Hide_Setting_Popup();
     void Home_btn_Click();
     void Close_Btn_Click();
     void Music_OffSP_Click();
     void Sound_OffSP_Click();
+    void Flip_Switch(vl::Sprite* button, const char* key, void (vl::Audio::*set_volume)(float), float on, float off);
     void Open_Exit_Popup();
     void Close_Exit_Popup();
+    void Hide_Exit_Popup();
     void YesClick();
     void NoClick();
     void MoreApp();
@@ -85,7 +94,9 @@ private:
     void LC_Next_Click();
     void Replace_LevelScreen();
     void Open_LevelComplete_Popup();
+    void LC_Ads();
     void LC_Leave_Common(vl::Sprite* button);
+    void leave_to(vl::Transition::Style style, float seconds, vl::Scene* (*make)());
     // A popup closed: input to the scene comes back unless the
     // level-complete popup is still up behind it.
     void Popup_Closed();

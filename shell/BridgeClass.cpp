@@ -34,7 +34,7 @@ int whole(float v) {
     return int(v);
 }
 
-std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+std::string quoted(const std::string& s) { return vl::trace_field(s); }
 
 }  // namespace
 

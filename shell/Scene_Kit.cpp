@@ -45,6 +45,17 @@ bool touchable(const Node* n, Vec2 p) {
     return n && n->visible() && n->number_of_running_actions() == 0 && n->bounding_box().contains(p);
 }
 
+void Take_In_Hand(Sprite* tool, const std::string& picture, Vec2 point) {
+    tool->set_rotation(0);
+    tool->set_opacity(255);
+    tool->set_texture(picture);
+    tool->set_visible(true);
+    tool->set_scale(Item_Scale);
+    tool->set_anchor_point({0.5f, 0.0f});
+    tool->set_position(point);
+    tool->set_flipped_x(false);
+}
+
 Vec2 middle(const Node* n) {
     Size s = n->content_size();
     return {s.width * 0.5f, s.height * 0.5f};

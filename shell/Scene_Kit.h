@@ -34,6 +34,10 @@ vl::Action* sound(const char* file);
 // Visible, still and under the point (the point in the node's parent space).
 bool touchable(const vl::Node* n, vl::Vec2 p);
 
+// A picked item's picture in the tool sprite under the finger: upright,
+// opaque, shown, at Item_Scale, unflipped, its foot (0.5, 0) at `point`.
+void Take_In_Hand(vl::Sprite* tool, const std::string& picture, vl::Vec2 point);
+
 // The centre of a node's content, where a child sits to cover it.
 vl::Vec2 middle(const vl::Node* n);
 

@@ -1,9 +1,14 @@
 #include "host/desktop/DesktopHost.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 
+#include "platform/services/lines.h"
 #include "platform/services/log.h"
 #include "shell/BridgeClass.h"
 
@@ -21,17 +26,27 @@ void note(std::vector<std::string>* messages, const std::string& m) {
     if (messages) messages->push_back(m);
 }
 
-void set_banner_px(DesktopConfig& cfg, const std::string& text, std::vector<std::string>* messages) {
+// The first problem the program must stop for, when it asked to know.
+void fail(std::string* error, const std::string& m) {
+    if (error && error->empty()) *error = m;
+}
+
+void set_banner_px(DesktopConfig& cfg, const std::string& text, std::vector<std::string>* messages,
+                   std::string* error) {
     int v = 0;
     auto r = std::from_chars(text.data(), text.data() + text.size(), v);
     if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() || v < 0 || v > kMaxBannerPx) {
-        note(messages, "banner height \"" + text + "\" is not a whole number from 0 to 1136; using " +
-                           std::to_string(kDefaultBannerPx));
+        std::string m = "banner height \"" + text + "\" is not a whole number from 0 to 1136";
+        note(messages, m + "; using " + std::to_string(kDefaultBannerPx));
+        fail(error, m);
         cfg.banner_px = kDefaultBannerPx;
         return;
     }
     cfg.banner_px = v;
 }
+
+// A config line is a key and a short value.
+constexpr size_t kMaxLine = 4096;
 
 bool parse_bool(const std::string& s, bool& out) {
     if (s == "true" || s == "1") out = true;
@@ -49,16 +64,24 @@ std::string trim(const std::string& s) {
 
 }  // namespace
 
-bool apply_desktop_config_file(const std::string& path, DesktopConfig& cfg, std::vector<std::string>* messages) {
-    std::ifstream in(path);
-    if (!in) {
-        note(messages, "cannot read the config file " + path + "; keeping the defaults");
+bool apply_desktop_config_file(const std::string& path, DesktopConfig& cfg, std::vector<std::string>* messages,
+                               std::string* error) {
+    auto unreadable = [&](const std::string& why) {
+        note(messages, "cannot read the config file " + path + " (" + why + "); keeping the defaults");
+        fail(error, "cannot read the config file " + path + ": " + why);
         return false;
-    }
+    };
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return unreadable(std::strerror(errno));
+    if (S_ISDIR(st.st_mode)) return unreadable("it is a folder");
+    std::ifstream in(path);
+    if (!in) return unreadable(std::strerror(errno));
     std::string line;
     int n = 0;
-    while (std::getline(in, line)) {
+    bool too_long = false;
+    while (vl::read_capped_line(in, line, kMaxLine, too_long)) {
         ++n;
+        if (too_long) return unreadable("line " + std::to_string(n) + " is longer than 4096 bytes");
         line = trim(line);
         if (line.empty() || line[0] == '#') continue;
         size_t eq = line.find('=');
@@ -70,7 +93,7 @@ bool apply_desktop_config_file(const std::string& path, DesktopConfig& cfg, std:
         bool b = false;
         if (key == "level-order") cfg.level_order = value;
         else if (key == "box-ads") cfg.box_ads = value;
-        else if (key == "banner-px") set_banner_px(cfg, value, messages);
+        else if (key == "banner-px") set_banner_px(cfg, value, messages, error);
         else if (key == "privacy-url") cfg.privacy_url = value;
         else if (key == "offline" && parse_bool(value, b)) cfg.online = !b;
         else if (key == "no-icon-ad" && parse_bool(value, b)) cfg.icon_ad = !b;
@@ -78,6 +101,7 @@ bool apply_desktop_config_file(const std::string& path, DesktopConfig& cfg, std:
             note(messages, path + ":" + std::to_string(n) + ": " + key + " needs true or false");
         else note(messages, path + ":" + std::to_string(n) + ": unknown key " + key);
     }
+    if (in.bad()) return unreadable("a read error");
     return true;
 }
 
@@ -87,7 +111,8 @@ DesktopConfig load_desktop_config_file(const std::string& path) {
     return cfg;
 }
 
-std::vector<std::string> parse_desktop_flags(std::vector<std::string>& args, DesktopConfig& cfg) {
+std::vector<std::string> parse_desktop_flags(std::vector<std::string>& args, DesktopConfig& cfg,
+                                             std::string* error) {
     std::vector<std::string> messages, rest;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -107,13 +132,13 @@ std::vector<std::string> parse_desktop_flags(std::vector<std::string>& args, Des
         } else if (a == "--offline") {
             cfg.online = false;
         } else if (a == "--banner-px") {
-            if (value(v)) set_banner_px(cfg, v, &messages);
+            if (value(v)) set_banner_px(cfg, v, &messages, error);
         } else if (a == "--no-icon-ad") {
             cfg.icon_ad = false;
         } else if (a == "--privacy-url") {
             if (value(v)) cfg.privacy_url = v;
         } else if (a == "--config") {
-            if (value(v)) apply_desktop_config_file(v, cfg, &messages);
+            if (value(v)) apply_desktop_config_file(v, cfg, &messages, error);
         } else {
             rest.push_back(a);
         }

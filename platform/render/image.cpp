@@ -3,7 +3,18 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <cstring>
+#include <vector>
+
+#include "platform/services/log.h"
 
 namespace vl {
 
@@ -31,7 +42,95 @@ std::optional<Image> from_surface(SDL_Surface* src) {
     return img;
 }
 
+uint32_t be16(const uint8_t* p) { return uint32_t(p[0]) << 8 | p[1]; }
+uint32_t be32(const uint8_t* p) { return be16(p) << 16 | be16(p + 2); }
+uint32_t le16(const uint8_t* p) { return uint32_t(p[1]) << 8 | p[0]; }
+uint32_t le32(const uint8_t* p) { return le16(p + 2) << 16 | le16(p); }
+
+// TIFF: the width and length tags of the first directory.
+bool tiff_size(const uint8_t* p, size_t n, uint32_t& w, uint32_t& h) {
+    const bool le = p[0] == 'I';
+    auto u16 = [&](size_t at) { return le ? le16(p + at) : be16(p + at); };
+    auto u32 = [&](size_t at) { return le ? le32(p + at) : be32(p + at); };
+    size_t dir = u32(4);
+    if (dir > n || n - dir < 2) return false;
+    size_t count = u16(dir);
+    w = h = 0;
+    for (size_t i = 0; i < count; ++i) {
+        size_t e = dir + 2 + i * 12;
+        if (e > n || n - e < 12) return false;
+        uint32_t tag = u16(e), type = u16(e + 2);
+        uint32_t v = type == 3 ? u16(e + 8) : type == 4 ? u32(e + 8) : 0;
+        if (tag == 256) w = v;
+        if (tag == 257) h = v;
+    }
+    return w && h;
+}
+
+// JPEG: the frame header's size.
+bool jpeg_size(const uint8_t* p, size_t n, uint32_t& w, uint32_t& h) {
+    size_t at = 2;
+    while (at + 9 <= n) {
+        if (p[at] != 0xFF) return false;
+        uint8_t m = p[at + 1];
+        if (m == 0xFF) {
+            ++at;
+            continue;
+        }
+        if (m == 0x01 || (m >= 0xD0 && m <= 0xD7)) {
+            at += 2;
+            continue;
+        }
+        if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC) {
+            h = be16(p + at + 5);
+            w = be16(p + at + 7);
+            return true;
+        }
+        at += 2 + be16(p + at + 2);
+    }
+    return false;
+}
+
+// The size a picture's header declares, for the formats a picture of ours
+// comes in (PNG, and TIFF inside particle files) and the usual others.
+bool declared_size(const uint8_t* p, size_t n, uint32_t& w, uint32_t& h) {
+    static const uint8_t png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (n >= 24 && std::memcmp(p, png, 8) == 0 && std::memcmp(p + 12, "IHDR", 4) == 0) {
+        w = be32(p + 16);
+        h = be32(p + 20);
+        return true;
+    }
+    if (n >= 8 && (std::memcmp(p, "II*\0", 4) == 0 || std::memcmp(p, "MM\0*", 4) == 0)) return tiff_size(p, n, w, h);
+    if (n >= 4 && p[0] == 0xFF && p[1] == 0xD8) return jpeg_size(p, n, w, h);
+    if (n >= 10 && (std::memcmp(p, "GIF87a", 6) == 0 || std::memcmp(p, "GIF89a", 6) == 0)) {
+        w = le16(p + 6);
+        h = le16(p + 8);
+        return true;
+    }
+    if (n >= 26 && p[0] == 'B' && p[1] == 'M') {
+        if (le32(p + 14) == 12) {
+            w = le16(p + 18);
+            h = le16(p + 20);
+        } else {
+            w = le32(p + 18);
+            int32_t sh = int32_t(le32(p + 22));
+            h = sh < 0 ? uint32_t(-int64_t(sh)) : uint32_t(sh);
+        }
+        return true;
+    }
+    return false;
+}
+
+// No picture of ours comes near a file this large.
+constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+
 }  // namespace
+
+bool Image::fits(const void* data, size_t size) {
+    uint32_t w = 0, h = 0;
+    if (!data || !declared_size(static_cast<const uint8_t*>(data), size, w, h)) return false;
+    return w > 0 && h > 0 && w <= uint32_t(kMaxSide) && h <= uint32_t(kMaxSide);
+}
 
 void Image::fill(Color4 c) {
     for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
@@ -44,15 +143,63 @@ void Image::fill(Color4 c) {
 
 std::optional<Image> Image::load_file(const std::string& path) {
     if (path.empty()) return std::nullopt;
-    return from_surface(IMG_Load(path.c_str()));
+    std::error_code ec;
+    auto bytes = std::filesystem::file_size(path, ec);
+    if (ec || bytes == 0 || bytes > kMaxFileBytes) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> data(bytes);
+    if (!in.read(data.data(), std::streamsize(bytes))) return std::nullopt;
+    return decode(data.data(), data.size());
 }
 
 std::optional<Image> Image::decode(const void* data, size_t size) {
     if (!data || size == 0 || size > size_t(INT32_MAX)) return std::nullopt;
+    if (!fits(data, size)) return std::nullopt;
     SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
     if (!rw) return std::nullopt;
     return from_surface(IMG_Load_RW(rw, 1));
 }
+
+namespace {
+// A write-only stream into memory, so the PNG reaches the file in one
+// checked write: SDL's own file stream would lose an error at close.
+size_t SDLCALL to_vector(SDL_RWops* rw, const void* data, size_t size, size_t n) {
+    auto* out = static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1);
+    const auto* b = static_cast<const uint8_t*>(data);
+    out->insert(out->end(), b, b + size * n);
+    return n;
+}
+Sint64 SDLCALL vector_size(SDL_RWops* rw) {
+    return Sint64(static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1)->size());
+}
+Sint64 SDLCALL no_seek(SDL_RWops* rw, Sint64, int whence) {
+    return whence == RW_SEEK_CUR ? vector_size(rw) : -1;
+}
+int SDLCALL free_stream(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+}
+
+// The whole of `bytes` into `path`, or false (a full disk, a file-size
+// limit, an unwritable place) with nothing that looks like a picture left.
+bool write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
+    fail_writes_past_size_limit();
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += size_t(n);
+    }
+    bool ok = done == bytes.size();
+    ok = (::close(fd) == 0) && ok;
+    struct stat st {};
+    if (!ok && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+    return ok;
+}
+}  // namespace
 
 bool Image::save_png(const std::string& path) const {
     if (empty() || rgba.size() < size_t(width) * size_t(height) * 4) return false;
@@ -61,9 +208,21 @@ bool Image::save_png(const std::string& path) const {
                                                         height, 32, width * 4,
                                                         SDL_PIXELFORMAT_RGBA32);
     if (!s) return false;
-    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    std::vector<uint8_t> png;
+    SDL_RWops* rw = SDL_AllocRW();
+    bool ok = rw != nullptr;
+    if (ok) {
+        rw->type = SDL_RWOPS_UNKNOWN;
+        rw->size = vector_size;
+        rw->seek = no_seek;
+        rw->read = nullptr;
+        rw->write = to_vector;
+        rw->close = free_stream;
+        rw->hidden.unknown.data1 = &png;
+        ok = IMG_SavePNG_RW(s, rw, 1) == 0 && !png.empty();
+    }
     SDL_FreeSurface(s);
-    return ok;
+    return ok && write_file(path, png);
 }
 
 }  // namespace vl

@@ -21,9 +21,15 @@ struct Image {
     const uint8_t* pixel(int x, int y) const { return &rgba[(size_t(y) * width + x) * 4]; }
     void fill(Color4 c);
 
-    // PNG (or any format SDL_image reads); nullopt when missing or broken.
+    // The largest side a picture may declare: ours are well under it, and a
+    // forged header must not cost gigabytes and seconds to decode.
+    static constexpr int kMaxSide = 4096;
+    // PNG, TIFF, JPEG, GIF or BMP; nullopt when missing or broken, or when
+    // its header declares a side beyond kMaxSide (refused before decoding).
     static std::optional<Image> load_file(const std::string& path);
     static std::optional<Image> decode(const void* data, size_t size);
+    // Whether the header declares a size that may be decoded.
+    static bool fits(const void* data, size_t size);
     bool save_png(const std::string& path) const;
 };
 

@@ -49,24 +49,88 @@ void Director::run_with_scene(Scene* s) {
     replace_scene(s);
 }
 
+bool Director::take_change(Scene* s) {
+    if (leaving_ && !in_leave_) return false;
+    if (s) s->retain();
+    return true;
+}
+
 void Director::replace_scene(Scene* s) {
-    if (!s) return;
-    s->retain();
-    pending_.push_back({Change::Replace, s});
+    if (s && take_change(s)) pending_.push_back({Change::Replace, s, in_leave_});
 }
 
 void Director::push_scene(Scene* s) {
-    if (!s) return;
-    s->retain();
-    pending_.push_back({Change::Push, s});
+    if (s && take_change(s)) pending_.push_back({Change::Push, s, in_leave_});
 }
 
-void Director::pop_scene() { pending_.push_back({Change::Pop, nullptr}); }
+void Director::pop_scene() {
+    if (take_change(nullptr)) pending_.push_back({Change::Pop, nullptr, in_leave_});
+}
 
 void Director::replace_all_scenes(Scene* s) {
-    if (!s) return;
-    s->retain();
-    pending_.push_back({Change::ReplaceAll, s});
+    if (s && take_change(s)) pending_.push_back({Change::ReplaceAll, s, in_leave_});
+}
+
+// Every node of the scenes shown, but `keep` and what hangs on it.
+static void hold_tree(Node* n, const Node* keep, std::vector<Node*>& held) {
+    if (n == keep) return;
+    if (!n->paused()) {
+        n->pause();
+        n->retain();
+        held.push_back(n);
+    }
+    for (Node* c : n->children()) hold_tree(c, keep, held);
+}
+
+void Director::choose_leave(const Node* keep) {
+    if (leaving_) return;
+    leaving_ = true;
+    for (Scene* s : stack_) {
+        hold_tree(s, keep, held_);
+        if (s->is_transition()) {
+            auto* t = static_cast<Transition*>(s);
+            if (t->outgoing()) hold_tree(t->outgoing(), keep, held_);
+            hold_tree(t->incoming(), keep, held_);
+        }
+    }
+    std::erase_if(pending_, [](const Pending& p) {
+        if (p.leave) return false;
+        if (p.scene) p.scene->release();
+        return true;
+    });
+}
+
+void Director::leave(const std::function<void()>& change, const Node* keep) {
+    choose_leave(keep);
+    size_t before = std::count_if(pending_.begin(), pending_.end(), [](const Pending& p) { return p.leave; });
+    in_leave_ = true;
+    change();
+    in_leave_ = false;
+    size_t after = std::count_if(pending_.begin(), pending_.end(), [](const Pending& p) { return p.leave; });
+    if (after == before && !leave_transition_ && !ended_) {
+        // Nowhere to go: the scene carries on.
+        for (Node* n : held_) n->resume();
+        leave_arrived();
+    }
+}
+
+// A leave through a transition arrives when the transition ends; until then
+// no other change is taken.
+void Director::leave_applied(Scene* now_running) {
+    if (now_running && now_running->is_transition()) {
+        leave_transition_ = now_running;
+        return;
+    }
+    bool more = std::any_of(pending_.begin(), pending_.end(), [](const Pending& p) { return p.leave; });
+    if (!more) leave_arrived();
+}
+
+void Director::leave_arrived() {
+    leaving_ = false;
+    leave_transition_ = nullptr;
+    // Let go at the frame's end, not inside the callback that ended the leave.
+    for (Node* n : held_) n->autorelease();
+    held_.clear();
 }
 
 // The scene being left stops and goes away at the pool's next drain, never
@@ -81,6 +145,7 @@ static void drop_scene(Scene* s, bool cleanup) {
 // holds its own references to both scenes and they go with it, so only the
 // stack's reference to it is dropped here.
 void Director::abandon_transition(Transition* t) {
+    if (t == leave_transition_) leave_transition_ = nullptr;
     if (Scene* out = t->outgoing()) {
         out->on_exit();
         // Left by a push, it is still on the stack underneath, covered again.
@@ -121,6 +186,7 @@ void Director::apply_pending() {
                 }
                 stack_.push_back(p.scene);
                 p.scene->on_enter();
+                if (p.leave) leave_applied(p.scene);
                 break;
             }
             case Change::Push: {
@@ -137,6 +203,7 @@ void Director::apply_pending() {
                 }
                 stack_.push_back(p.scene);
                 p.scene->on_enter();
+                if (p.leave) leave_applied(p.scene);
                 break;
             }
             case Change::Pop: {
@@ -148,6 +215,7 @@ void Director::apply_pending() {
                 if (top->is_transition()) abandon_transition(static_cast<Transition*>(top));
                 else drop_scene(top, true);
                 running_scene()->on_enter();
+                if (p.leave) leave_applied(running_scene());
                 break;
             }
             case Change::None:
@@ -163,6 +231,7 @@ void Director::finish_transition(Scene* transition, Scene* incoming) {
     transition->on_exit();
     transition->cleanup();
     transition->autorelease();
+    if (transition == leave_transition_) leave_arrived();
 }
 
 void Director::update_draw_order() {
@@ -233,6 +302,8 @@ void Director::enter_foreground() {
 }
 
 void Director::reset() {
+    leave_arrived();
+    in_leave_ = false;
     for (auto& p : pending_)
         if (p.scene) p.scene->release();
     pending_.clear();

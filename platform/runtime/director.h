@@ -12,6 +12,7 @@ namespace vl {
 
 class Renderer;
 class RenderContext;
+class Node;
 class Scene;
 class Transition;
 
@@ -42,6 +43,18 @@ public:
     Scene* running_scene() const;
     size_t stack_depth() const { return stack_.size(); }
     bool in_transition() const;
+
+    // The child's leave wins over every change a scene makes by itself.
+    // From choose_leave() until the scene the leave leads to runs, no scene
+    // change is taken except those asked for inside leave(), and a change
+    // already queued is dropped. The scenes shown hold still (schedules,
+    // actions and listeners), all but `keep`, which carries the leave out.
+    void choose_leave(const Node* keep = nullptr);
+    // Chooses the leave (if not yet chosen) and runs `change`, whose scene
+    // changes (and end()) are the leave. A leave that asks for no change
+    // ends the leave at once and the scenes carry on.
+    void leave(const std::function<void()>& change, const Node* keep = nullptr);
+    bool leaving() const { return leaving_; }
 
     // --- frame loop ----------------------------------------------------
     // One frame of dt seconds: input already queued, scene changes,
@@ -84,6 +97,10 @@ public:
 
 private:
     void apply_pending();
+    // False while a leave is chosen, unless the change is the leave's own.
+    bool take_change(Scene* s);
+    void leave_applied(Scene* now_running);
+    void leave_arrived();
     void abandon_transition(Transition* t);
     void set_top(Scene* s, bool cleanup_old);
     void update_draw_order();
@@ -96,6 +113,7 @@ private:
     struct Pending {
         Change kind;
         Scene* scene;  // one reference held
+        bool leave = false;
     };
     std::vector<Pending> pending_;
     Scheduler scheduler_;
@@ -105,6 +123,10 @@ private:
     uint64_t frames_ = 0;
     bool animating_ = true;
     bool ended_ = false;
+    bool leaving_ = false;
+    bool in_leave_ = false;             // inside leave(): changes are the leave's
+    Scene* leave_transition_ = nullptr;  // the leave's transition while it runs
+    std::vector<Node*> held_;            // paused by the leave, one reference each
     std::function<void()> on_background_, on_foreground_;
     std::function<bool(TouchPhase, int, Vec2)> touch_filter_;
     std::function<void(RenderContext&)> overlay_drawer_;

@@ -1,6 +1,7 @@
 #include "platform/services/settings.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -221,8 +222,32 @@ std::string Settings::file_path() {
 
 std::string Settings::temp_path() {
     std::lock_guard<std::mutex> lock(mu_);
-    return folder_locked() + "/." + kFileName + ".tmp";
+    return last_temp_;
 }
+
+namespace {
+// ".settings.txt.<pid>.XXXXXX": each flush its own file, so two games in one
+// folder never write into each other's; the pid tells whose it was.
+std::string temp_prefix() { return std::string(".") + Settings::kFileName + "."; }
+
+// Temporary files left by a kill: this process's (none is in flight under
+// the lock) and those of processes that are gone.
+void remove_stale_temps(const std::string& dir) {
+    std::error_code ec;
+    const std::string prefix = temp_prefix();
+    for (auto it = std::filesystem::directory_iterator(dir, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec)) {
+        std::string name = it->path().filename();
+        if (name.rfind(prefix, 0) != 0) continue;
+        size_t dot = name.find('.', prefix.size());
+        if (dot == std::string::npos) continue;
+        pid_t pid = 0;
+        auto r = std::from_chars(name.data() + prefix.size(), name.data() + dot, pid);
+        if (r.ec != std::errc() || r.ptr != name.data() + dot || pid <= 0) continue;
+        if (pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH)) ::unlink(it->path().c_str());
+    }
+}
+}  // namespace
 
 void Settings::ensure_loaded_locked() {
     if (loaded_) return;
@@ -283,11 +308,19 @@ bool Settings::has(const std::string& key) {
     return find_locked(key) != nullptr;
 }
 
+// What the trace shows of a value: booleans as true or false, texts quoted.
+static std::string traced_value(char type, const std::string& text) {
+    if (type == 'b') return text == "1" ? "true" : "false";
+    if (type == 's') return trace_field(text);
+    return text;
+}
+
 bool Settings::set_locked(const std::string& key, char type, std::string text) {
     if (!valid_key(key)) {
         logf("settings: refusing the malformed key \"%s\"", escape(key).c_str());
         return false;
     }
+    if (trace_enabled()) trace("settings " + key + "=" + traced_value(type, text));
     ensure_loaded_locked();
     Value v{type, std::move(text)};
     auto it = values_.find(key);
@@ -314,12 +347,14 @@ bool Settings::set_string(const std::string& key, const std::string& value) {
 
 void Settings::remove(const std::string& key) {
     std::lock_guard<std::mutex> lock(mu_);
+    if (trace_enabled()) trace("settings remove " + escape(key));
     ensure_loaded_locked();
     if (values_.erase(key)) dirty_ = true;
 }
 
 void Settings::clear() {
     std::lock_guard<std::mutex> lock(mu_);
+    if (trace_enabled()) trace("settings clear");
     ensure_loaded_locked();
     if (!values_.empty()) dirty_ = true;
     values_.clear();
@@ -346,18 +381,21 @@ std::string Settings::serialise_locked() const {
     return body + footer;
 }
 
-bool Settings::write_temp_locked(const std::string& dir, const std::string& tmp) {
+bool Settings::write_temp_locked(const std::string& dir, std::string& tmp) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) {
         logf("settings: cannot create the folder %s: %s", dir.c_str(), ec.message().c_str());
         return false;
     }
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    remove_stale_temps(dir);
+    std::string name = dir + "/" + temp_prefix() + std::to_string(::getpid()) + ".XXXXXX";
+    int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
-        logf("settings: cannot write %s: %s", tmp.c_str(), std::strerror(errno));
+        logf("settings: cannot write in %s: %s", dir.c_str(), std::strerror(errno));
         return false;
     }
+    tmp = last_temp_ = name;
     bool ok = write_all(fd, serialise_locked()) && ::fsync(fd) == 0;
     int err = errno;
     ok = (::close(fd) == 0) && ok;
@@ -369,12 +407,19 @@ bool Settings::write_temp_locked(const std::string& dir, const std::string& tmp)
 }
 
 bool Settings::flush() {
+    fail_writes_past_size_limit();
     std::lock_guard<std::mutex> lock(mu_);
+    bool ok = flush_locked();
+    if (trace_enabled()) trace(ok ? "settings flush" : "settings flush failed");
+    return ok;
+}
+
+bool Settings::flush_locked() {
     ensure_loaded_locked();
     if (!dirty_) return true;
     const std::string dir = folder_locked();
     const std::string path = dir + "/" + kFileName;
-    const std::string tmp = dir + "/." + kFileName + ".tmp";
+    std::string tmp;
     if (!write_temp_locked(dir, tmp)) return false;
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
         logf("settings: cannot replace %s: %s", path.c_str(), std::strerror(errno));
@@ -390,8 +435,8 @@ bool Settings::flush() {
 bool Settings::write_temp_and_stop_for_test() {
     std::lock_guard<std::mutex> lock(mu_);
     ensure_loaded_locked();
-    const std::string dir = folder_locked();
-    return write_temp_locked(dir, dir + "/." + kFileName + ".tmp");
+    std::string tmp;
+    return write_temp_locked(folder_locked(), tmp);
 }
 
 }  // namespace vl

@@ -44,6 +44,7 @@ public:
     void remove(const std::string& key);
     void clear();
 
+    // Every write and flush shows in the trace (--trace) with its time.
     // Writes the file if anything changed since the last load or flush.
     // Creates the folder when needed. False (and logged) on any I/O error;
     // the values stay in memory and a later flush tries again.
@@ -55,6 +56,8 @@ public:
     // Test hook: writes and syncs the temporary file exactly as flush()
     // does, then stops before the rename, as a process killed there would.
     bool write_temp_and_stop_for_test();
+    // The temporary file the last flush (or the hook) wrote; each flush
+    // writes its own, in the same folder.
     std::string temp_path();
 
 private:
@@ -67,7 +70,8 @@ private:
     void ensure_loaded_locked();
     std::string folder_locked();
     std::string serialise_locked() const;
-    bool write_temp_locked(const std::string& dir, const std::string& tmp);
+    bool flush_locked();
+    bool write_temp_locked(const std::string& dir, std::string& tmp);
     bool set_locked(const std::string& key, char type, std::string text);
     const Value* find_locked(const std::string& key);
 
@@ -77,6 +81,7 @@ private:
     bool loaded_ = false;
     bool dirty_ = false;
     std::map<std::string, Value> values_;
+    std::string last_temp_;
 };
 
 }  // namespace vl

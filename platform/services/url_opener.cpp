@@ -3,6 +3,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cerrno>
+#include <thread>
+
 #include "platform/services/log.h"
 
 extern char** environ;
@@ -10,7 +13,7 @@ extern char** environ;
 namespace vl {
 
 namespace {
-bool g_dry = false;
+bool g_dry = true;
 std::string g_last;
 }  // namespace
 
@@ -23,7 +26,7 @@ bool open_url(const std::string& url) {
         return false;
     }
     g_last = url;
-    trace("open_url " + url);
+    trace("open_url " + trace_field(url));
     if (g_dry) return true;
     const char* argv[] = {"xdg-open", url.c_str(), nullptr};
     pid_t pid;
@@ -32,9 +35,12 @@ bool open_url(const std::string& url) {
         logf("could not start the URL opener (%d)", rc);
         return false;
     }
-    // Reap it without blocking the frame loop for long: xdg-open returns at once.
-    int status = 0;
-    waitpid(pid, &status, WNOHANG);
+    // Reaped off the frame loop: the opener may take its time.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
     return true;
 }
 

@@ -214,7 +214,9 @@ TEST_P(Cabin_Other_Button, DoesNothing) {
     g().driver().tap(centre(v->button(c.other)));
     g().driver().advance(0.6);
     EXPECT_EQ(v->button(c.other)->tag(), -1);
-    if (c.other <= 4) EXPECT_FALSE(v->box(c.other)->visible());
+    if (c.other <= 4) {
+        EXPECT_FALSE(v->box(c.other)->visible());
+    }
     EXPECT_EQ(count_effect("Plane_Sound.mp3"), 0);
     EXPECT_EQ(v->step(), c.step);
 }

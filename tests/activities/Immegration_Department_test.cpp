@@ -10,8 +10,12 @@
 #include "activities/ground/Immegration_Department.h"
 #include "platform/runtime/director.h"
 #include "platform/runtime/scene_dump.h"
+#include "platform/scene/menu.h"
+#include "platform/scene/sprite.h"
 #include "platform/scene/node.h"
 #include "platform/services/random.h"
+#include "screens/Setting_Panel.h"
+#include "shell/Globals.h"
 #include "shell/Scene_Kit.h"
 #include "tests/play/immegration_department_steps.h"
 #include "tests/play/play_helper.h"
@@ -173,5 +177,109 @@ TEST(Immigration_Desk, BagItemsFromTheirPairsOverManySeeds) {
     for (int k = 1; k <= 4; ++k) EXPECT_EQ(seen[k].size(), 2u) << "item " << k;
     EXPECT_TRUE(play::no_missing_assets());
 }
+
+// The child's leave against the desk's own replacement: passenger 1 walks
+// out and the desk makes a fresh one. Whatever the child chose shortly before
+// that end is where the game goes, and the desk's own change never comes.
+enum class Choice { Yes, Home, Replay, Next };
+
+struct Leave_Case {
+    Choice choice;
+    double before_end;    // seconds before the walk-out ends that the tap lands
+    const char* arrives;  // the scene the child's choice leads to
+};
+
+void PrintTo(const Leave_Case& c, std::ostream* os) {
+    const char* names[] = {"yes", "home", "replay", "next"};
+    *os << names[int(c.choice)] << " " << c.before_end << " s before the end";
+}
+
+class Immigration_Leave : public ::testing::TestWithParam<Leave_Case> {
+protected:
+    // The bag's walk-out, from Character_Exit to the desk's own change.
+    static constexpr double kWalkOut = 4.0;
+
+    // Opens what the choice is made in and returns the button to tap.
+    static Node* prepare(play::Game& g, Choice c, Setting_Panel* stn) {
+        switch (c) {
+            case Choice::Yes:
+                g.driver().tap(centre(stn->Level_Button()));
+                g.driver().advance(1.0);
+                return stn->Exit_Open() ? stn->Yes_Item() : nullptr;
+            case Choice::Home:
+                g.driver().tap(centre(stn->Setting_Button()));
+                g.driver().advance(1.0);
+                return stn->Setting_Open() ? stn->Home_Button() : nullptr;
+            case Choice::Replay:
+            case Choice::Next:
+                stn->Level_Complete_Call();
+                g.driver().advance(3.0);
+                if (!stn->Level_Complete_Open()) return nullptr;
+                return c == Choice::Replay ? stn->LC_Replay_Button() : stn->LC_Next_Button();
+        }
+        return nullptr;
+    }
+};
+
+TEST_P(Immigration_Leave, TheChildsChoiceWinsOverTheDesksOwnReplacement) {
+    const Leave_Case& c = GetParam();
+    ASSERT_TRUE(play::first_game_in_process());
+    play::Boot boot;
+    // Level 4 in place 3 and level 3 in place 4: next leads to cargo loading.
+    boot.host.level_order = "1,2,4,3,5,6,7,8,9,10";
+    play::Game g(boot);
+    ASSERT_TRUE(g.start_level(4, "Immegration_Department")) << running_scene_name();
+    auto* first = dynamic_cast<Immegration_Department*>(desk());
+    ASSERT_TRUE(first);
+    ASSERT_EQ(Character_Sequence, 1) << "the visit starts with passenger 1";
+    Node* button = prepare(g, c.choice, ID_STN);
+    ASSERT_TRUE(button) << "the popup did not open";
+
+    first->Character_Exit();
+    g.driver().advance(kWalkOut - c.before_end);
+    g.driver().tap(centre(button));
+
+    ASSERT_TRUE(g.wait_for_scene(c.arrives, 4)) << "the game is in " << running_scene_name();
+    // And stays there: nothing of the desk comes after.
+    Node* arrived = play::shown_scene();
+    g.driver().advance(kWalkOut);
+    EXPECT_EQ(play::shown_scene(), arrived) << "the game went on to " << running_scene_name();
+    EXPECT_FALSE(Director::instance().leaving());
+    EXPECT_FALSE(PopupOpen) << "the left desk finished its level in the new scene";
+    switch (c.choice) {
+        case Choice::Yes:
+            EXPECT_EQ(Selected_Level, 0);
+            EXPECT_EQ(Character_Sequence, 1) << "no second desk was made";
+            break;
+        case Choice::Home:
+            EXPECT_EQ(Selected_Level, -1);
+            EXPECT_EQ(Character_Sequence, 1);
+            break;
+        case Choice::Replay:
+            // Exactly one fresh desk: the replay's.
+            EXPECT_EQ(Selected_Level, 4);
+            EXPECT_EQ(Character_Sequence, 2);
+            EXPECT_NE(desk(), first);
+            break;
+        case Choice::Next:
+            EXPECT_EQ(Selected_Level, 3);
+            EXPECT_EQ(Character_Sequence, 1);
+            break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, Immigration_Leave,
+                         ::testing::Values(Leave_Case{Choice::Yes, 1.3, "LevelScreen"},
+                                           Leave_Case{Choice::Yes, 0.9, "LevelScreen"},
+                                           Leave_Case{Choice::Yes, 0.6, "LevelScreen"},
+                                           Leave_Case{Choice::Yes, 0.3, "LevelScreen"},
+                                           Leave_Case{Choice::Yes, 0.05, "LevelScreen"},
+                                           Leave_Case{Choice::Home, 1.3, "MainScreen"},
+                                           Leave_Case{Choice::Home, 0.7, "MainScreen"},
+                                           Leave_Case{Choice::Home, 0.2, "MainScreen"},
+                                           Leave_Case{Choice::Replay, 0.4, "Immegration_Department"},
+                                           Leave_Case{Choice::Replay, 0.1, "Immegration_Department"},
+                                           Leave_Case{Choice::Next, 0.4, "Cargo_Loading"},
+                                           Leave_Case{Choice::Next, 0.1, "Cargo_Loading"}));
 
 }  // namespace

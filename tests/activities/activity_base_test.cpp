@@ -2,6 +2,7 @@
 // edges that the playthrough does not reach.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -17,6 +18,7 @@
 #include "shell/Globals.h"
 #include "shell/HostChannel.h"
 #include "shell/Hand_Indication.h"
+#include "tests/activities/activity_fixture.h"
 #include "tests/common/temp_dir.h"
 
 using namespace vl;
@@ -196,40 +198,6 @@ struct Banner_Sdk : AdSdk {
     void show_more_apps() override {}
     bool icon_loaded() override { return false; }
     int banner_height_px() override { return px; }
-};
-
-class Activity_Test : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Settings::set_folder(dir_.path());
-        Director::instance().reset();
-        Director::instance().set_window_size({640, 1136});
-        Audio::instance().clear_records();
-    }
-    void TearDown() override {
-        set_ad_sdk(nullptr);
-        Director::instance().reset();
-        Settings::set_folder("");
-    }
-
-    template <class T, class... A>
-    T* run(A... args) {
-        Scene* s = Scene::create();
-        T* layer = T::create(args...);
-        s->add_child(layer);
-        Director::instance().run_with_scene(s);
-        drv.frames(1);
-        return layer;
-    }
-
-    static int count(const std::string& op, const std::string& file) {
-        int n = 0;
-        for (const SoundRecord& r : Audio::instance().records()) n += r.op == op && (file.empty() || r.file == file);
-        return n;
-    }
-
-    FrameDriver drv;
-    vl::test::Temp_Dir dir_{"velorin-activity"};
 };
 
 TEST_F(Activity_Test, ReleaseAwayReturnsTheToolAndHintsAgain) {
@@ -553,6 +521,35 @@ TEST_F(Activity_Test, UnscaledLayerFollowsTheBannerEveryFrame) {
     sdk.px = 20;  // too small to count as a banner
     drv.frames(1);
     EXPECT_FLOAT_EQ(p->scale_y(), 1);
+}
+
+// Squeezed under a banner, the layer stands on the screen's bottom edge: a
+// design point keeps its x and its height shrinks by the banner's share.
+TEST_F(Activity_Test, UnscaledLayerStandsOnTheBottomEdge) {
+    Banner_Sdk sdk;
+    sdk.px = 114;
+    set_ad_sdk(&sdk);
+    Activity_Params params = Row_Probe::params();
+    params.unscaled_layer = true;
+    Row_Probe* p = run<Row_Probe>(params);
+    const float s = 1 - 114.0f / 1136;
+    for (Vec2 design : {Vec2{0, 0}, Vec2{320, 568}, Vec2{640, 1136}}) {
+        Vec2 w = p->convert_to_world_space(design);
+        EXPECT_NEAR(w.x, design.x, 0.01f);
+        EXPECT_NEAR(w.y, design.y * s, 0.01f);
+    }
+}
+
+// A scene may draw its hand over its overlay (added after it).
+TEST_F(Activity_Test, HandOverOverlay) {
+    Activity_Params params = Row_Probe::params();
+    auto hand_first = [](Activity_Base* a) {
+        const auto& kids = a->children();
+        return std::find(kids.begin(), kids.end(), a->hand()) < std::find(kids.begin(), kids.end(), a->overlay());
+    };
+    EXPECT_TRUE(hand_first(run<Row_Probe>(params)));  // the overlay draws over the hand
+    params.hand_over_overlay = true;
+    EXPECT_FALSE(hand_first(run<Row_Probe>(params)));
 }
 
 TEST_F(Activity_Test, ReleaseFliesToTheHolderThePickedMemberNames) {

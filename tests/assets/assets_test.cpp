@@ -174,6 +174,11 @@ TEST(AssetPictures, WindowGlassPiecesAreHitByTheirOwnPixels) {
         EXPECT_EQ(Image::alpha(px), 255) << p.name << " is not opaque at its hint point";
         EXPECT_GT(Image::red(px), 0) << p.name << " has no red at its hint point";
         EXPECT_EQ(Image::alpha(img.px(0, 0)), 0) << p.name << " is not transparent around the piece";
+        // The canvas edge cuts no piece: its outline shows whole in the frame.
+        int edge = 0;
+        for (int i = 0; i < img.w(); ++i) edge += Image::alpha(img.px(i, 0)) > 0 || Image::alpha(img.px(i, img.h() - 1)) > 0;
+        for (int j = 0; j < img.h(); ++j) edge += Image::alpha(img.px(0, j)) > 0 || Image::alpha(img.px(img.w() - 1, j)) > 0;
+        EXPECT_EQ(edge, 0) << p.name << " runs off its canvas";
     }
     Image a("IC_W_Use_Glass_1.png"), b("IC_W_Use_Glass_3.png");  // same centre: no shared pixels
     ASSERT_TRUE(a.ok() && b.ok());
@@ -181,6 +186,24 @@ TEST(AssetPictures, WindowGlassPiecesAreHitByTheirOwnPixels) {
     for (int y = 0; y < a.h(); ++y)
         for (int x = 0; x < a.w(); ++x) shared += Image::red(a.px(x, y)) > 0 && Image::red(b.px(x, y)) > 0;
     EXPECT_EQ(shared, 0);
+}
+
+TEST(AssetPictures, NewWindowPaneFillsTheFramesOpening) {
+    // The pane stands at (320, 568) at scale 0.6; the opening is (154, 451) 309 x 306.
+    Image img("IC_W_Use_Glass_4.png");
+    ASSERT_TRUE(img.ok());
+    auto alpha_at = [&](double x, double y) {
+        int px = int(std::lround((x - 320) / 0.6 + img.w() / 2.0));
+        int py = int(std::lround(img.h() / 2.0 - (y - 568) / 0.6));
+        if (px < 0 || px >= img.w() || py < 0 || py >= img.h()) return 0;
+        return int(Image::alpha(img.px(px, py)));
+    };
+    struct Spot { double x, y; bool glass; } spots[] = {
+        {308, 604, true},  {180, 480, true},  {440, 480, true},  {180, 720, true},  {440, 720, true},
+        {150, 604, false}, {468, 604, false}, {308, 446, false}, {200, 760, false},
+    };
+    for (const Spot& s : spots)
+        EXPECT_EQ(alpha_at(s.x, s.y) == 255, s.glass) << "at " << s.x << "," << s.y;
 }
 
 TEST(AssetPictures, BoardsLeaveTheSignsOnThemVisible) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/services/log.h"
+#include "platform/services/url_opener.h"
 #include "shell/BridgeClass.h"
 #include "tests/common/temp_dir.h"
 
@@ -199,3 +200,28 @@ TEST_F(Bridge, EveryHostCallAndAdRequestIsTracedWithItsArguments) {
 }
 
 }  // namespace
+
+// A line break or a quote in a text from outside cannot forge a line or a
+// field in the trace: each call is one line, its texts escaped.
+TEST_F(Bridge, OutsideTextsCannotForgeTraceLines) {
+    char path[] = "/tmp/velorin_trace_XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    ASSERT_TRUE(vl::trace_open(path));
+    host.answers[0] = "1,2\n0.5000 ad show_interstitial";
+    BridgeClass::Show_Level_No(0);
+    BridgeClass::Screen_Name("Level\"Screen\\\r\n");
+    vl::open_url("https://velorin.example/\n0.1000 host vibrate 99");
+    vl::trace_close();
+
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l.substr(l.find(' ') + 1));
+    unlink(path);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "host Show_Level_call 0 -> \"1,2\\n0.5000 ad show_interstitial\"",
+                         "host Screen_View_Name \"Level\\\"Screen\\\\\\x0d\\n\"",
+                         "open_url \"https://velorin.example/\\n0.1000 host vibrate 99\"",
+                     }));
+}

@@ -281,3 +281,35 @@ TEST_F(Desktop, RewardWithNoListenerIsHarmlessAndShutdownDeliversWhatIsPending) 
 }
 
 }  // namespace
+
+// What a program must stop for: a config it cannot read (missing, a folder,
+// one endless line) and a banner height out of range, in a file or a flag.
+TEST_F(Desktop, UnreadableConfigsAndOutOfRangeNumbersAreErrors) {
+    const std::string long_line = tmp.write("long.conf", "level-order=" + std::string(10000, '1') + "\n");
+    const std::string bad_banner = tmp.write("banner.conf", "banner-px=99999\n");
+    const std::string good = tmp.write("good.conf", "banner-px=80\ncolour=blue\n");
+    struct Case {
+        std::vector<std::string> flags;
+        const char* says;  // nullptr: no error
+    } cases[] = {
+        {{"--config", "/tmp"}, "it is a folder"},
+        {{"--config", "/dev/zero"}, "longer than 4096 bytes"},
+        {{"--config", long_line}, "line 1 is longer than 4096 bytes"},
+        {{"--config", "/nonexistent/velorin.conf"}, "cannot read the config file /nonexistent/velorin.conf"},
+        {{"--config", bad_banner}, "banner height \"99999\""},
+        {{"--banner-px", "-3"}, "banner height \"-3\""},
+        {{"--config", good}, nullptr},
+    };
+    for (const Case& c : cases) {
+        DesktopConfig cfg;
+        std::vector<std::string> args = c.flags;
+        std::string error;
+        parse_desktop_flags(args, cfg, &error);
+        if (!c.says) {
+            EXPECT_EQ(error, "") << c.flags.back();
+            EXPECT_EQ(cfg.banner_px, 80);
+        } else {
+            EXPECT_NE(error.find(c.says), std::string::npos) << c.flags.back() << ": " << error;
+        }
+    }
+}

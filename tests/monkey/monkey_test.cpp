@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -20,7 +23,9 @@
 #include "screens/Common_ReplaceScene.h"
 #include "screens/LevelScreen.h"
 #include "screens/MainScreen.h"
+#include "shell/BridgeClass.h"
 #include "shell/Globals.h"
+#include "tests/play/outdoor_cleaning_view_steps.h"
 #include "tests/play/play_helper.h"
 
 using namespace vl;
@@ -48,6 +53,9 @@ struct Monkey_Row {
     // starts afresh, for every row: a scene clears its own when it goes).
     bool (*globals_left)() = nullptr;
     Way_In way_in = nullptr;  // for a sub-scene: from the level's scene to it
+    // Rewarded-ad events fired at random moments from a thread of their own,
+    // as an ad SDK may, whether the scene asked for an ad or not.
+    bool reward_storm = false;
 };
 
 void PrintTo(const Monkey_Row& r, std::ostream* os) { *os << r.scene; }
@@ -63,6 +71,9 @@ const Monkey_Row kScenes[] = {
     {"Cargo_Loading", 3, [] { return CL_STN || CL_Hand; }},
     {"Immegration_Department", 4, [] { return ID_STN || ID_Hand; }},
     {"Cabin_View", 1, [] { return CBNV_STN || CBNV_Hand; }},
+    {"Indoor_Cleaning", 5, [] { return IC_STN || IC_Hand || WP || IC_W_Hand; }, nullptr, true},
+    {"Outdoor_Cleaning_View", 7, [] { return ODCV_STN || ODCV_Hand; }},
+    {"Wire_Connection", 7, [] { return WC_STN || WC_Hand; }, &exterior::play_to_the_wires},
 };
 
 const uint64_t kSeeds[] = {101, 202, 303};
@@ -154,7 +165,9 @@ private:
         return target_point();
     }
 
-    bool arrived() { return g_.wait_for_scene(target_, 15) || missed(target_); }
+    // Settled means input on: online the loading screen's 5 s come first,
+    // and the exterior scene holds input off for its 9.6 s opening.
+    bool arrived() { return g_.wait_for_scene(target_, 25) || missed(target_); }
     bool missed(const std::string& what) {
         fail("did not reach " + what);
         return false;
@@ -282,6 +295,33 @@ private:
     int reentries_ = 0, events_ = 0;
 };
 
+// Fires the three rewarded-ad events at random, until it goes.
+class Reward_Storm {
+public:
+    Reward_Storm(bool on, uint64_t seed) {
+        if (!on) return;
+        worker_ = std::thread([this, seed] {
+            std::mt19937_64 rng(seed);
+            while (!stop_) {
+                std::this_thread::sleep_for(std::chrono::microseconds(rng() % 2000));
+                switch (rng() % 3) {
+                    case 0: reward_event_loaded(); break;
+                    case 1: reward_event_failed(); break;
+                    default: reward_event_earned();
+                }
+            }
+        });
+    }
+    ~Reward_Storm() {
+        stop_ = true;
+        if (worker_.joinable()) worker_.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::thread worker_;
+};
+
 using Monkey_Case = std::tuple<Monkey_Row, uint64_t>;
 
 class Monkey_Run : public ::testing::TestWithParam<Monkey_Case> {};
@@ -297,7 +337,10 @@ TEST_P(Monkey_Run, TenMinutesOfRandomInput) {
 
     Monkey m(g, row, seed);
     ASSERT_TRUE(m.enter()) << m.failures().front() << " (running: " << running_scene_name() << ")";
-    m.run();
+    {
+        Reward_Storm storm(row.reward_storm, seed);
+        m.run();
+    }
     std::string all;
     for (auto& f : m.failures()) all += "\n  " + f;
     EXPECT_TRUE(m.failures().empty()) << all;

@@ -561,6 +561,47 @@ TEST_F(Particles, EmbeddedPictureWhenTheFileIsMissing) {
     }
 }
 
+// A picture whose header declares a side beyond the limit is refused before
+// it is decoded, embedded or loaded: the system loads and draws nothing.
+// (8193 x 2 decodes in no time; the header is what counts.)
+TEST_F(Particles, APictureDeclaredTooLargeIsRefusedBeforeDecoding) {
+    auto png_of = [&](int w, int h, const std::string& file) {
+        Image img(w, h);
+        img.fill({10, 200, 20, 255});
+        EXPECT_TRUE(img.save_png((dir_ / file).string()));
+        std::ifstream in(dir_ / file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    const std::string wide = png_of(Image::kMaxSide + 1, 2, "too_wide.png");
+    const std::string tall = png_of(2, Image::kMaxSide + 1, "too_tall.png");
+    const std::string edge = png_of(Image::kMaxSide, 2, "at_the_limit.png");
+    int n = 0;
+    for (const std::string* png : {&wide, &tall}) {
+        Keys k = still();
+        k["textureFileName"] = "not_in_the_pack.png";
+        k["textureImageData"] = base64(gzip(*png));
+        auto ps = make(k, "too_large_" + std::to_string(n++) + ".plist");
+        EXPECT_TRUE(ps->loaded());
+        EXPECT_FALSE(ps->texture());
+        run(ps.get(), 0.1f);
+        RecordingRenderer r;
+        EXPECT_EQ(draw(ps.get(), r), 0);
+    }
+    for (const char* file : {"too_wide.png", "too_tall.png"}) {
+        Keys k = still();
+        k["textureFileName"] = file;
+        auto ps = make(k, std::string(file) + ".plist");
+        EXPECT_FALSE(ps->texture()) << file;
+        EXPECT_FALSE(Image::load_file((dir_ / file).string())) << file;
+    }
+    Keys k = still();
+    k["textureFileName"] = "at_the_limit.png";
+    auto ok = make(k, "at_the_limit.plist");
+    ASSERT_TRUE(ok->texture());
+    EXPECT_EQ(ok->texture()->width(), Image::kMaxSide);
+    EXPECT_TRUE(Image::decode(edge.data(), edge.size()));
+}
+
 TEST_F(Particles, EveryPackFileEmits) {
     fs::path pack = VELORIN_ASSET_DIR;
     std::vector<std::string> names;

@@ -293,5 +293,55 @@ TEST_F(DirectorTest, APushDuringATransitionWaitsForItsEnd) {
     EXPECT_FALSE(next->running());
 }
 
+// The leave: a change the scene already queued is dropped, one it asks for
+// while the leave's transition runs is refused, the scene holds still but
+// the node that carries the leave out, and afterwards changes work again.
+TEST_F(DirectorTest, TheLeaveWinsOverTheScenesOwnChanges) {
+    Node* keep = Node::create();
+    scene->add_child(keep);
+    int fired = 0, kept_fired = 0;
+    busy_node(scene, &fired);
+    keep->schedule_once([&](float) { ++kept_fired; }, 0.2f, "kept");
+    Scene* own = counted();
+    director().replace_scene(own);  // on its way, not yet applied
+    director().choose_leave(keep);
+    EXPECT_TRUE(director().leaving());
+    frames(30);
+    EXPECT_EQ(director().running_scene(), scene) << "the queued change was dropped";
+    EXPECT_EQ(fired, 0) << "the scene holds still";
+    EXPECT_EQ(kept_fired, 1);
+
+    Scene* target = Scene::create();
+    director().leave([&] { director().replace_all_scenes(Transition::create(Transition::Style::Fade, 0.5f, target)); });
+    frames(1);
+    ASSERT_TRUE(director().in_transition());
+    director().replace_scene(counted());
+    director().push_scene(counted());
+    director().pop_scene();
+    frames(40);
+    EXPECT_EQ(director().running_scene(), target);
+    EXPECT_FALSE(director().leaving());
+    frames(2);
+    EXPECT_EQ(CountedScene::alive, 0) << "refused scenes were not kept";
+    Scene* after = Scene::create();
+    director().replace_scene(after);
+    frames(1);
+    EXPECT_EQ(director().running_scene(), after);
+}
+
+// A leave that leads nowhere (a level with no scene) gives the scene back.
+TEST_F(DirectorTest, ALeaveToNowhereLetsTheSceneCarryOn) {
+    int fired = 0;
+    busy_node(scene, &fired);
+    director().leave([] {});
+    EXPECT_FALSE(director().leaving());
+    frames(40);
+    EXPECT_EQ(fired, 30) << "the scene's schedule ran on time";
+    Scene* next = Scene::create();
+    director().replace_scene(next);
+    frames(1);
+    EXPECT_EQ(director().running_scene(), next);
+}
+
 }  // namespace
 }  // namespace vl::test

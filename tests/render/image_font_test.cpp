@@ -170,3 +170,42 @@ TEST(Font, MultipleLinesStackCentred) {
     EXPECT_NEAR((left + right) / 2.0, two.width / 2.0, two.width / 10.0);
     EXPECT_GT(left, two.width / 4);
 }
+
+// The declared size is read from each format's header; a side beyond the
+// limit, a zero side or an unknown format is refused before decoding.
+TEST(Image, DeclaredSizesAreCheckedBeforeDecoding) {
+    auto be32 = [](uint32_t v) {
+        return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    };
+    auto le16 = [](uint32_t v) { return std::string{char(v), char(v >> 8)}; };
+    auto le32 = [&](uint32_t v) { return le16(v & 0xFFFF) + le16(v >> 16); };
+    auto png = [&](uint32_t w, uint32_t h) {
+        return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + "IHDR" + be32(w) + be32(h) + std::string(5, '\0');
+    };
+    // Little-endian TIFF: one directory with the width (SHORT) and length (LONG).
+    auto tiff = [&](uint32_t w, uint32_t h) {
+        return std::string("II*\0", 4) + le32(8) + le16(2) + le16(256) + le16(3) + le32(1) + le16(w) + le16(0) +
+               le16(257) + le16(4) + le32(1) + le32(h) + le32(0);
+    };
+    auto gif = [&](uint32_t w, uint32_t h) { return "GIF89a" + le16(w) + le16(h) + std::string(4, '\0'); };
+    auto bmp = [&](uint32_t w, uint32_t h) {
+        return "BM" + std::string(12, '\0') + le32(40) + le32(w) + le32(h) + std::string(30, '\0');
+    };
+    // JPEG: start, an APP0 segment to skip, then the frame header.
+    auto jpeg = [&](uint32_t w, uint32_t h) {
+        std::string app0 = std::string("\xFF\xE0\x00\x10", 4) + std::string(14, 'j');
+        std::string sof = std::string("\xFF\xC0\x00\x11\x08", 5) + char(h >> 8) + char(h) + char(w >> 8) + char(w);
+        return std::string("\xFF\xD8", 2) + app0 + sof + std::string(10, '\0');
+    };
+    const int max = Image::kMaxSide;
+    struct Case {
+        std::string header;
+        bool fits;
+    } cases[] = {
+        {png(64, 32), true},      {png(max, max), true},     {png(max + 1, 2), false}, {png(2, 60000), false},
+        {png(0, 5), false},       {tiff(16, 16), true},      {tiff(16, max + 1), false}, {gif(100, 50), true},
+        {gif(max + 1, 1), false}, {bmp(20, 20), true},       {bmp(20, 0xFFFFFFF0u), true} /* top-down */, {bmp(20, max + 1), false}, {jpeg(640, 480), true},
+        {jpeg(65000, 10), false}, {"not a picture at all", false}, {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Image::fits(c.header.data(), c.header.size()), c.fits) << c.header.size();
+}

@@ -1,7 +1,11 @@
+#include <algorithm>
+#include <vector>
+
 #include "platform/runtime/director.h"
 #include "platform/scene/button.h"
 #include "platform/scene/menu.h"
 #include "platform/scene/sprite.h"
+#include "platform/services/settings.h"
 #include "screens/LevelScreen.h"
 #include "screens/Setting_Panel.h"
 #include "shell/Globals.h"
@@ -161,6 +165,85 @@ TEST_F(Level_Complete, ExitPopupOverTheLevelCompletePopupKeepsItOpen) {
     tap(stn->LC_Replay_Button());
     EXPECT_TRUE(wait_for("Test_Activity", 2));
     EXPECT_EQ(g_made_levels.size(), 2u);
+}
+
+// A popup the child opened in the 2 s before the level-complete popup comes
+// closes when it comes; the level-complete popup's buttons then take the
+// touches, not the hidden buttons of the one beneath.
+TEST_F(Level_Complete, APopupOpenWhenTheLevelCompletePopupComesClosesFirst) {
+    for (bool settings : {true, false}) {
+        SCOPED_TRACE(settings ? "settings popup" : "exit popup");
+        Director::instance().reset();
+        g_made_levels.clear();
+        Test_Activity* a = start_activity(3);
+        ASSERT_TRUE(a);
+        Setting_Panel* stn = a->STN;
+        stn->Level_Complete_Call();
+        advance(1.0);
+        if (settings) tap(stn->Setting_Button());
+        else back();
+        advance(0.5);
+        ASSERT_TRUE(settings ? stn->Setting_Open() : stn->Exit_Open());
+        // Where the settings popup's buttons lie while it is open.
+        std::vector<Rect> beneath;
+        for (Sprite* b : {stn->Home_Button(), stn->Music_Button(), stn->Sound_Button(), stn->Close_Button()})
+            beneath.push_back(b->world_bounding_box());
+        advance(2.5);
+        ASSERT_TRUE(stn->Level_Complete_Open());
+        EXPECT_FALSE(stn->Setting_Open());
+        EXPECT_FALSE(stn->Exit_Open());
+        EXPECT_EQ(stn->Setting_Popup()->scale_x(), 0.0f);
+        EXPECT_EQ(stn->Exit_Popup()->scale_x(), 0.0f);
+        EXPECT_TRUE(PopupOpen);
+        // Where a settings button lay, on the level-complete popup: nothing
+        // happens (the hidden home button once took the child to the title).
+        Rect popup = stn->LC_Popup()->world_bounding_box();
+        int tried = 0;
+        for (const Rect& r : beneath) {
+            Vec2 q{r.mid_x(), r.mid_y()};
+            if (!popup.contains(q)) continue;
+            ++tried;
+            tap(q);
+            advance(1.5);
+            EXPECT_EQ(shown_layer(), a) << "went to " << scene_name();
+            EXPECT_TRUE(stn->Level_Complete_Open());
+        }
+        EXPECT_GT(tried, 0);
+        EXPECT_EQ(g_made_levels.size(), 1u);
+        EXPECT_TRUE(Settings::instance().get_bool(KEY_MusicOn)) << "a hidden switch was pressed";
+        EXPECT_TRUE(Settings::instance().get_bool(KEY_SoundOn));
+        Vec2 p = centre(stn->LC_Replay_Button());
+        tap(p);
+        EXPECT_TRUE(wait_for("Test_Activity", 2)) << "went to " << scene_name();
+        EXPECT_EQ(g_made_levels.size(), 2u) << "replay starts the level again";
+    }
+}
+
+// While the exit popup is open over the level-complete popup, the buttons
+// beneath it take no touches.
+TEST_F(Level_Complete, ButtonsUnderTheExitPopupTakeNoTouches) {
+    Test_Activity* a = start_activity(3);
+    ASSERT_TRUE(a);
+    Setting_Panel* stn = complete(a);
+    back();
+    advance(1);
+    ASSERT_TRUE(stn->Exit_Open());
+    int tried = 0;
+    for (Sprite* b : {stn->LC_Replay_Button(), stn->LC_Level_Button(), stn->LC_Next_Button()}) {
+        Vec2 p = centre(b);
+        bool on_item = false;
+        for (Node* it : {(Node*)stn->Yes_Item(), (Node*)stn->No_Item(), (Node*)stn->More_Item()})
+            on_item = on_item || it->world_bounding_box().contains(p);
+        if (on_item) continue;
+        ++tried;
+        tap(p);
+        advance(1.5);
+        EXPECT_EQ(b->tag(), -1);
+        EXPECT_EQ(shown_layer(), a);
+        EXPECT_TRUE(stn->Exit_Open());
+    }
+    EXPECT_GT(tried, 0);
+    EXPECT_EQ(g_made_levels.size(), 1u);
 }
 
 }  // namespace

@@ -26,6 +26,18 @@ bool ten_distinct_levels(const std::array<int, 11>& l) {
     return seen.size() == 10;
 }
 
+// A text far longer than ten short tokens is malformed at once, however
+// well formed its tokens are; one that fits is read as before.
+TEST(Level_Order, AFarLongerTextIsRefused) {
+    std::string order = "10,9,8,7,6,5,4,3,2,1";
+    std::string huge = order;
+    for (int n = 11; n <= 20000; ++n) huge += "," + std::to_string(n);
+    EXPECT_TRUE(is_default(order_of(huge)));
+    std::string fits = order;
+    for (int n = 11; fits.size() + 4 <= Level_Order::kMax_Text; ++n) fits += "," + std::to_string(n);
+    EXPECT_EQ(order_of(fits)[1], 10);
+}
+
 TEST(Level_Order, AcceptsTheHostsOrderAndRejectsEverythingMalformed) {
     struct Case {
         const char* text;

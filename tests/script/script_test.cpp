@@ -10,6 +10,7 @@
 #include "platform/runtime/director.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/sprite.h"
+#include "platform/services/log.h"
 #include "tests/common/temp_dir.h"
 
 using namespace vl;
@@ -93,4 +94,50 @@ TEST_F(ScriptTest, ShotWritesAPictureAndQuitStops) {
     ASSERT_TRUE(img);
     EXPECT_EQ(img->width, 720);
     EXPECT_EQ(img->height, 1280);
+}
+
+// Numbers beyond sense, a line without end, a write that fails and a script
+// that cannot be read are clear errors with code 2, never a silent run.
+TEST_F(ScriptTest, LimitsAndFailedWritesStopWithCode2) {
+    struct Case {
+        std::string script;
+        const char* says;
+    } cases[] = {
+        {"frames 2147483648\n", "more than a day of frames"},
+        {"advance 1e10\n", "more than a day"},
+        {"drag 1 2 3 4 1e9\n", "more than a day"},
+        {"tap 1e39 5\n", "far off the screen"},
+        {"move 5 -3e8\n", "far off the screen"},
+        {"advance 0.1\n" + std::string(100000, 'x'), "t.vls:2: line longer than 4096 bytes"},
+        {"shot /dev/full\n", "cannot write screenshot /dev/full"},
+        {"dump /dev/full\n", "cannot write /dev/full"},
+    };
+    for (const Case& c : cases) {
+        err.str("");
+        EXPECT_EQ(run(c.script), ScriptRunner::BadLine) << c.script.substr(0, 40);
+        EXPECT_NE(err.str().find(c.says), std::string::npos) << err.str();
+    }
+}
+
+TEST_F(ScriptTest, AFolderOrMissingScriptIsAnError) {
+    // A folder, an endless file without a line break, a missing file.
+    for (const char* path : {"/tmp", "/dev/zero", "/nonexistent/velorin.vls"}) {
+        err.str("");
+        ScriptRunner r(driver, out, err);
+        EXPECT_EQ(r.run_file(path), ScriptRunner::BadLine) << path;
+        EXPECT_NE(err.str().find(path), std::string::npos) << err.str();
+    }
+}
+
+// The trace is a written file too: a line that did not reach it (a full
+// disk) is reported when it closes, so the program does not claim success.
+TEST(Trace, AFailedWriteIsReportedWhenItCloses) {
+    ASSERT_TRUE(trace_open("/dev/full"));
+    trace("sound effect file=Tap_Button.mp3");
+    EXPECT_FALSE(trace_close());
+    auto path = std::filesystem::temp_directory_path() / "velorin_trace_ok.txt";
+    ASSERT_TRUE(trace_open(path.string()));
+    trace("sound effect file=Tap_Button.mp3");
+    EXPECT_TRUE(trace_close());
+    std::filesystem::remove(path);
 }

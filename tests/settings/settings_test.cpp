@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdio>
@@ -14,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/director.h"
 #include "platform/services/log.h"
 #include "tests/common/temp_dir.h"
 
@@ -205,6 +209,111 @@ TEST_F(SettingsStore, FlushReportsFailureAndKeepsTheValues) {
     EXPECT_FALSE(s.flush());
     EXPECT_TRUE(logged("cannot create the folder"));
     EXPECT_TRUE(s.get_bool("SoundOn"));
+}
+
+// Under a file-size limit a flush fails, is logged and leaves the old file:
+// the game is not killed.
+TEST_F(SettingsStore, AFlushPastTheFileSizeLimitFailsAndKeepsTheOldFile) {
+    Settings& s = Settings::instance();
+    s.set_bool("SoundOn", true);
+    ASSERT_TRUE(s.flush());
+    const std::string before = read_file(s.file_path());
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rlimit lim{200, 200};
+        setrlimit(RLIMIT_FSIZE, &lim);
+        s.set_string("Pad", std::string(1000, 'x'));
+        bool flushed = s.flush();
+        _exit(!flushed && logged("failed") && s.get_string("Pad").size() == 1000 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+    EXPECT_EQ(read_file(s.file_path()), before);
+    for (const auto& e : fs::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename(), "settings.txt") << "left behind";
+}
+
+// Two games in one data folder: whatever moment the file is read, it is one
+// whole flush of one of them, and neither leaves a temporary file behind.
+TEST_F(SettingsStore, TwoProcessesFlushingNeverTearTheFile) {
+    constexpr int kFlushes = 300;
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+        writers[w] = fork();
+        ASSERT_GE(writers[w], 0);
+        if (writers[w] == 0) {
+            Settings& s = fresh();
+            bool ok = true;
+            for (int i = 0; i < kFlushes; ++i) {
+                s.set_int("Writer", w);
+                s.set_string("Pad", std::string(2000 + i, char('a' + w)));
+                ok = s.flush() && ok;
+            }
+            _exit(ok ? 0 : 1);
+        }
+    }
+    int reads = 0, torn = 0, running = 2;
+    while (running > 0) {
+        for (pid_t& p : writers) {
+            int status = 0;
+            if (p > 0 && waitpid(p, &status, WNOHANG) == p) {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+                p = 0;
+                --running;
+            }
+        }
+        if (!fs::exists(dir + "/settings.txt")) continue;
+        log.clear();
+        Settings& r = fresh();
+        ++reads;
+        if (!r.has("Writer") || !log.empty()) ++torn;
+    }
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+    for (const auto& e : fs::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename(), "settings.txt") << "left behind";
+}
+
+// Whenever it happens, each write and flush shows in the trace with its
+// time, key and value; a failed flush says so.
+TEST_F(SettingsStore, TheTraceShowsEveryWriteAndFlush) {
+    const std::string trace_file = dir + "/trace";
+    ASSERT_TRUE(vl::trace_open(trace_file));
+    auto& d = vl::Director::instance();
+    d.reset();
+    Settings& s = Settings::instance();
+    s.set_bool("SoundOn", true);
+    s.flush();
+    d.step(1.5);
+    s.set_bool("SoundOn", false);
+    s.set_int("Count", 3);
+    s.set_string("Name", "two\nlines");
+    s.flush();
+    d.step(0.25);
+    s.set_bool("Replace_Time", true);
+    s.remove("Count");
+    s.flush();
+    write_file(dir + "/not_a_folder", "x");
+    Settings::set_folder(dir + "/not_a_folder/velorin");
+    s.set_bool("MusicOn", true);
+    s.flush();
+    vl::trace_close();
+    d.reset();
+    EXPECT_EQ(read_file(trace_file),
+              "0.0000 settings SoundOn=true\n"
+              "0.0000 settings flush\n"
+              "1.5000 settings SoundOn=false\n"
+              "1.5000 settings Count=3\n"
+              "1.5000 settings Name=\"two\\nlines\"\n"
+              "1.5000 settings flush\n"
+              "1.7500 settings Replace_Time=true\n"
+              "1.7500 settings remove Count\n"
+              "1.7500 settings flush\n"
+              "1.7500 settings MusicOn=true\n"
+              "1.7500 settings flush failed\n");
 }
 
 TEST_F(SettingsStore, TheFolderComesFromFlagThenEnvironment) {

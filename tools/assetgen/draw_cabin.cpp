@@ -200,26 +200,43 @@ SHAPE(glasspiece) {  // pale glass with red > 0: the pixel test reads red
     int piece = int(p.n("piece", 1));
     bool thumb = p.n("thumb") != 0;
     RGBA glass = {0.62, 0.86, 0.98, 1.0};  // opaque: the pixel test wants alpha and red
+    // Corners past the canvas edge are pulled in to a margin, so a piece near
+    // the edge keeps its whole outline and still covers its centre.
     auto shard = [&](double cx, double cy, double r, unsigned seed) {
         std::mt19937 g(seed);
         int n = 6;
+        const double margin = 8;
         cairo_new_sub_path(cr);
         for (int k = 0; k < n; ++k) {
             double a = 2 * M_PI * k / n + urand(g, -0.3, 0.3), rr = r * urand(g, 0.7, 1.0);
-            double x = cx + rr * cos(a), y = cy + rr * sin(a);
+            double x = std::clamp(cx + rr * cos(a), margin, p.W - margin);
+            double y = std::clamp(cy + rr * sin(a), margin, p.H - margin);
             if (k == 0) cairo_move_to(cr, x, y);
             else cairo_line_to(cr, x, y);
         }
         cairo_close_path(cr);
         fill_line(cr, glass, 5, hex("#2e86c1"));
-        cairo_move_to(cr, cx - r * 0.4, cy - r * 0.2); cairo_line_to(cr, cx + r * 0.1, cy - r * 0.5);
+        auto in_x = [&](double x) { return std::clamp(x, 2 * margin, p.W - 2 * margin); };
+        auto in_y = [&](double y) { return std::clamp(y, 2 * margin, p.H - 2 * margin); };
+        cairo_move_to(cr, in_x(cx - r * 0.4), in_y(cy - r * 0.2));
+        cairo_line_to(cr, in_x(cx + r * 0.1), in_y(cy - r * 0.5));
         set(cr, alpha(kWhite, 0.9));
         cairo_set_line_width(cr, 6);
         cairo_stroke(cr);
     };
     if (piece == 4) {  // the whole pane
-        double inset = thumb ? 14 : 50;
-        rrect(cr, inset, inset, p.W - 2 * inset, p.H - 2 * inset, p.m() * 0.25);
+        if (thumb) {
+            rrect(cr, 14, 14, p.W - 28, p.H - 28, p.m() * 0.25);
+        } else {
+            // Fills the frame's opening, (154, 451) 309 x 306 points, as seen
+            // from the pane's place (320, 568) at scale 0.6, 10 points in from
+            // its sides and 14 from its top (the canvas ends there).
+            auto px = [&](double pt) { return pt / 0.6 + p.W / 2; };
+            auto py = [&](double pt) { return p.Y(pt / 0.6 + p.H / 2); };
+            double x0 = px(154 - 320 + 10), x1 = px(463 - 320 - 10);
+            double top = py(757 - 568 - 14), bottom = py(451 - 568 + 10);
+            rrect(cr, x0, top, x1 - x0, bottom - top, 70);
+        }
         fill_line(cr, glass, 6, hex("#2e86c1"));
         cairo_move_to(cr, p.W * 0.3, p.H * 0.25); cairo_line_to(cr, p.W * 0.5, p.H * 0.2);
         cairo_move_to(cr, p.W * 0.25, p.H * 0.4); cairo_line_to(cr, p.W * 0.55, p.H * 0.3);
@@ -231,10 +248,8 @@ SHAPE(glasspiece) {  // pale glass with red > 0: the pixel test reads red
     if (thumb) { shard(p.W / 2, p.H / 2, p.m() * 0.44, 11 + piece); return; }
     auto h = p.e.nums("hint");
     double hx = h.size() > 1 ? h[0] : p.W / 2, hy = h.size() > 1 ? p.Y(h[1]) : p.H / 2;
-    // keep the blob inside the canvas; it always covers the hint point
-    double r = 120;
-    double cx = std::clamp(hx, r + 4, p.W - r - 4), cy = std::clamp(hy, r + 4, p.H - r - 4);
-    shard(cx, cy, r + std::hypot(cx - hx, cy - hy), 11 + piece);
+    // Around the hint point, where the arrow sends the finger.
+    shard(hx, hy, 120, 11 + piece);
 }
 
 // ----- cabin controls ------------------------------------------------------

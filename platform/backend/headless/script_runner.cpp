@@ -1,8 +1,12 @@
 #include "platform/backend/headless/script_runner.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -11,6 +15,7 @@
 #include "platform/runtime/director.h"
 #include "platform/runtime/frame_driver.h"
 #include "platform/runtime/scene_dump.h"
+#include "platform/services/lines.h"
 
 namespace vl {
 
@@ -29,6 +34,14 @@ bool number(const std::string& s, double& v) {
     auto r = std::from_chars(b, e, v);
     return r.ec == std::errc() && r.ptr == e && std::isfinite(v);
 }
+
+// A script line is a command and a few numbers or a file name.
+constexpr size_t kMaxLine = 4096;
+// A day of play, in seconds and in frames: more is a slip of the keyboard.
+constexpr double kMaxSeconds = 86400;
+constexpr double kMaxFrames = kMaxSeconds * 60;
+// Far outside any screen, still exact in a float.
+constexpr double kMaxCoordinate = 1e6;
 
 struct Command {
     const char* name;
@@ -54,12 +67,39 @@ bool ScriptRunner::screenshot(const std::string& path) {
 int ScriptRunner::run(std::istream& in, const std::string& source) {
     std::string line;
     int number = 0;
-    while (std::getline(in, line)) {
+    bool too_long = false;
+    while (read_capped_line(in, line, kMaxLine, too_long)) {
         ++number;
+        if (too_long) {
+            err_ << source << ":" << number << ": line longer than " << kMaxLine << " bytes\n";
+            return exit_ = BadLine;
+        }
         if (!run_line(line, number, source)) return exit_;
         if (Director::instance().ended()) break;
     }
+    if (in.bad()) {
+        err_ << source << ": cannot read further\n";
+        return exit_ = BadLine;
+    }
     return exit_;
+}
+
+int ScriptRunner::run_file(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        err_ << "cannot read script " << path << ": " << std::strerror(errno) << "\n";
+        return exit_ = BadLine;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        err_ << "cannot read script " << path << ": it is a folder\n";
+        return exit_ = BadLine;
+    }
+    std::ifstream f(path);
+    if (!f) {
+        err_ << "cannot read script " << path << ": " << std::strerror(errno) << "\n";
+        return exit_ = BadLine;
+    }
+    return run(f, path);
 }
 
 bool ScriptRunner::run_line(const std::string& raw, int line_no, const std::string& source) {
@@ -88,11 +128,16 @@ bool ScriptRunner::run_line(const std::string& raw, int line_no, const std::stri
     }
     const std::string& cmd = w[0];
     auto pt = [&](size_t i) { return Vec2{float(n[i]), float(n[i + 1])}; };
+    const bool is_point = cmd == "tap" || cmd == "down" || cmd == "move" || cmd == "up" || cmd == "drag";
+    for (size_t i = 0; is_point && i < n.size() && i < 4; ++i)
+        if (std::fabs(n[i]) > kMaxCoordinate) return bad("a point far off the screen");
     if (cmd == "advance") {
         if (n[0] < 0) return bad("negative time");
+        if (n[0] > kMaxSeconds) return bad("more than a day (86400 seconds)");
         driver_.advance(n[0]);
     } else if (cmd == "frames") {
         if (n[0] < 0 || n[0] != std::floor(n[0])) return bad("frames needs a whole number");
+        if (n[0] > kMaxFrames) return bad("more than a day of frames (5184000)");
         driver_.frames(int(n[0]));
     } else if (cmd == "tap") {
         driver_.tap(pt(0));
@@ -104,6 +149,7 @@ bool ScriptRunner::run_line(const std::string& raw, int line_no, const std::stri
         driver_.up(pt(0));
     } else if (cmd == "drag") {
         if (n[4] < 0) return bad("negative time");
+        if (n[4] > kMaxSeconds) return bad("more than a day (86400 seconds)");
         driver_.drag(pt(0), pt(2), n[4]);
     } else if (cmd == "back") {
         driver_.back();
@@ -115,7 +161,9 @@ bool ScriptRunner::run_line(const std::string& raw, int line_no, const std::stri
             out_ << json << std::endl;
         } else {
             std::ofstream f(w[1]);
-            if (!(f << json << "\n")) return bad("cannot write " + w[1]);
+            f << json << "\n";
+            f.close();  // a full disk shows only here
+            if (!f) return bad("cannot write " + w[1]);
         }
     } else if (cmd == "expect-scene") {
         std::string now = running_scene_name();

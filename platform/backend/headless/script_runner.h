@@ -19,8 +19,12 @@ public:
     enum Exit { Ok = 0, ExpectFailed = 1, BadLine = 2 };
     ScriptRunner(FrameDriver& driver, std::ostream& out, std::ostream& err);
     ~ScriptRunner();
-    // Returns the exit code for the program.
+    // Returns the exit code for the program. A line longer than 4096 bytes,
+    // a number out of range (over a day of time, a point far off the
+    // screen) and a read error stop the run with BadLine.
     int run(std::istream& in, const std::string& source);
+    // The same from a file; a folder or an unreadable file is BadLine.
+    int run_file(const std::string& path);
     // One line; false when the run must stop (quit, error), with exit_code() set.
     bool run_line(const std::string& line, int number, const std::string& source);
     int exit_code() const { return exit_; }
