@@ -15,7 +15,7 @@ if [ -z "${VELORIN_IN_XVFB:-}" ]; then
   done
   [ -x "$bin" ] || { echo "build the program first (bash tools/run.sh or cmake --build build)" >&2; exit 1; }
   mkdir -p "$out"
-  VELORIN_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$(cd "$out" && pwd)"
+  VELORIN_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" bash "$0" "$(cd "$out" && pwd)"
 fi
 
 data=$(mktemp -d)
