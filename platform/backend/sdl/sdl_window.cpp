@@ -65,19 +65,7 @@ bool SdlWindow::open(const std::string& title, int screen_w, int screen_h, float
         return false;
     }
     SDL_SetWindowMinimumSize(window_, std::max(1, screen_w / 8), std::max(1, screen_h / 8));
-    SDL_ShowWindow(window_);
-    // The frame is known once the window manager has the window; the
-    // window and its frame are then centred in the usable area.
-    int top = 0, left = 0, bottom = 0, right = 0;
-    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
-    if (fit && top + left + bottom + right > 0) {
-        size_for(fit_zoom(screen_w, screen_h, usable, left + right, top + bottom), win_w, win_h);
-        SDL_SetWindowSize(window_, win_w, win_h);
-    }
-    const int room_w = usable.w - left - right, room_h = usable.h - top - bottom;
-    SDL_SetWindowPosition(window_, usable.x + left + std::max(0, (room_w - win_w) / 2),
-                          usable.y + top + std::max(0, (room_h - win_h) / 2));
-
+    // Before the window is placed: a GL renderer may make the window anew.
     sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, 0);
@@ -86,6 +74,29 @@ bool SdlWindow::open(const std::string& title, int screen_w, int screen_h, float
         close();
         return false;
     }
+    SDL_ShowWindow(window_);
+    // The frame is known once the window manager has the window (an X11
+    // one says so a moment after the window maps; with none there, a third
+    // of a second goes by); the window and its frame are then centred in
+    // the usable area.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    for (int i = 0; i < 30; ++i) {
+        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) {
+            top = left = bottom = right = 0;
+            break;  // the driver cannot tell
+        }
+        if (top + left + bottom + right > 0) break;
+        SDL_Delay(10);
+        SDL_PumpEvents();
+    }
+    if (fit && top + left + bottom + right > 0) {
+        size_for(fit_zoom(screen_w, screen_h, usable, left + right, top + bottom), win_w, win_h);
+        SDL_SetWindowSize(window_, win_w, win_h);
+    }
+    const int room_w = usable.w - left - right, room_h = usable.h - top - bottom;
+    SDL_SetWindowPosition(window_, usable.x + left + std::max(0, (room_w - win_w) / 2),
+                          usable.y + top + std::max(0, (room_h - win_h) / 2));
+
     screen_w_ = screen_w;
     screen_h_ = screen_h;
     renderer_ = std::make_unique<SdlRenderer>(sdl_, screen_w, screen_h);
