@@ -218,7 +218,9 @@ Vec2 Activity_Base::Touch_In(const Node* parent) const {
     return parent->convert_to_node_space(convert_to_world_space(Touch_Point));
 }
 
-void Activity_Base::Arrow_Hint(Vec2 at, float delay_s) { Hand->Arrow1Indi(at, delay_s, P.arrow_scale, 180, -1, false); }
+void Activity_Base::Arrow_Hint(Vec2 at, float delay_s, float scale) {
+    Hand->Arrow1Indi(at, delay_s, scale > 0 ? scale : P.arrow_scale, 180, -1, false);
+}
 
 void Activity_Base::Sound_Timer(const char* sound, float period) {
     if (!BG || BG->number_of_running_actions() > 0) return;
@@ -249,6 +251,12 @@ void Activity_Base::Reset_Began() {
 void Activity_Base::Tool_Done_Particle(Vec2 point) {
     Appriciation();
     Particle(this, point, 0.1f, false, 2);
+}
+
+void Activity_Base::Close_Maker() {
+    Touch_Enable();
+    Director& d = Director::instance();
+    if (!d.in_transition() && d.running_scene() == parent() && d.stack_depth() > 1) d.pop_scene();
 }
 
 void Activity_Base::View_Done() {

@@ -141,13 +141,15 @@ protected:
         vl::Vec2 point;
     };
     virtual Holder Tool_End_Holder() const;
-    // The food makers' way back to the service.
-    virtual void Close_Maker() {}
+    // The food makers' way back to the service: input on again and the
+    // scene pops itself, unless the child already left it (a leave through
+    // the overlay replaces the whole stack and must not be undone).
+    virtual void Close_Maker();
 
     bool Touch_Guard_Blocks() const;
 
-    // The arrow every hint of a step row shows.
-    void Arrow_Hint(vl::Vec2 at, float delay);
+    // The arrow every hint of a step row shows; scale 0: the scene's arrow_scale.
+    void Arrow_Hint(vl::Vec2 at, float delay, float scale = 0);
     // A node's position in the layer's space.
     vl::Vec2 In_Layer(const vl::Node* n) const;
     // The touch point in `parent`'s space.
@@ -202,6 +204,7 @@ struct Step_Hint {
     vl::Vec2 offset{};                            // with no node: the arrow's point
     float delay = 0;
     void (S::*own)() = nullptr;
+    float scale = 0;  // the arrow's size; 0: the scene's arrow_scale
 };
 
 template <class S>
@@ -276,14 +279,14 @@ protected:
     }
 
     // Hint builders for the rows (Arrow_At: arrow at a node plus an offset).
-    static Hint Arrow_At(vl::Sprite* S::*node, vl::Vec2 offset, float delay = 0) {
-        return {.kind = Hint::Kind::Arrow, .node = node, .offset = offset, .delay = delay};
+    static Hint Arrow_At(vl::Sprite* S::*node, vl::Vec2 offset, float delay = 0, float scale = 0) {
+        return {.kind = Hint::Kind::Arrow, .node = node, .offset = offset, .delay = delay, .scale = scale};
     }
-    static Hint Arrow_At(vl::Sprite* (S::*node_of)() const, vl::Vec2 offset, float delay = 0) {
-        return {.kind = Hint::Kind::Arrow, .node_of = node_of, .offset = offset, .delay = delay};
+    static Hint Arrow_At(vl::Sprite* (S::*node_of)() const, vl::Vec2 offset, float delay = 0, float scale = 0) {
+        return {.kind = Hint::Kind::Arrow, .node_of = node_of, .offset = offset, .delay = delay, .scale = scale};
     }
-    static Hint Arrow_To(vl::Vec2 point, float delay = 0) {
-        return {.kind = Hint::Kind::Arrow, .offset = point, .delay = delay};
+    static Hint Arrow_To(vl::Vec2 point, float delay = 0, float scale = 0) {
+        return {.kind = Hint::Kind::Arrow, .offset = point, .delay = delay, .scale = scale};
     }
     static Hint Own_Hint(void (S::*own)()) { return {.kind = Hint::Kind::Own, .own = own}; }
 
@@ -380,6 +383,6 @@ private:
             if (remember) Return_Point = place;
             at = place + h.offset;
         }
-        Arrow_Hint(at, h.delay);
+        Arrow_Hint(at, h.delay, h.scale);
     }
 };

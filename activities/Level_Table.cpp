@@ -3,10 +3,14 @@
 #include "activities/cabin/Cabin_View.h"
 #include "activities/cabin/Indoor_Cleaning.h"
 #include "activities/food/Cafeteria.h"
+#include "activities/food/Plane_View.h"
 #include "activities/ground/Cargo_Loading.h"
 #include "activities/ground/Immegration_Department.h"
 #include "activities/ground/Outdoor_Cleaning_View.h"
+#include "activities/minigames/Coin_Collect.h"
+#include "activities/minigames/Parking_View.h"
 #include "screens/Common_ReplaceScene.h"
+#include "screens/Minigame_LevelScreen.h"
 
 // The levels whose scenes exist so far; a level missing here starts nothing.
 void Register_Built_Levels() {
@@ -21,6 +25,11 @@ void Register_Built_Levels() {
         {4, &Immegration_Department::createScene},
         {5, &Indoor_Cleaning::createScene},
         {7, &Outdoor_Cleaning_View::createScene},
+        {9, &Minigame_LevelScreen::createScene},
+        {10, &Plane_View::createScene},
     };
     for (const Entry& e : kBuilt) Register_Level_Scene(e.level, e.make);
+    // Level 9's chooser starts these.
+    Register_Minigame(Minigame::Parking, &Parking_View::createScene);
+    Register_Minigame(Minigame::Coin_Collect, &Coin_Collect::createScene);
 }

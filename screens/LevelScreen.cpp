@@ -6,15 +6,11 @@
 
 #include "platform/actions/action.h"
 #include "platform/runtime/director.h"
-#include "platform/runtime/events.h"
-#include "platform/runtime/input.h"
 #include "platform/runtime/transition.h"
 #include "platform/scene/button.h"
-#include "platform/scene/menu.h"
 #include "platform/scene/particle_system.h"
 #include "platform/scene/sprite.h"
 #include "platform/services/audio.h"
-#include "platform/services/log.h"
 #include "platform/services/settings.h"
 #include "screens/Common_ReplaceScene.h"
 #include "screens/Loading_Screen.h"
@@ -110,19 +106,17 @@ bool LevelScreen::init() {
     Split_Value_Call(BridgeClass::Show_Level_No(0));
     Put_Level_Buttons();
     Place_Level_Buttons();
-    Put_Back_Button();
+    Add_Back_Menu();
     Tap_Burst = ParticleSystem::create("Tool_Complete.plist");
     Tap_Burst->set_scale(Item_Scale);
     Tap_Burst->stop_system();
     add_child(Tap_Burst, 1);
     schedule_once([this](float) { Level_Start_Effect(); }, 0.5f, "Level_Start_Effect");
-
-    Listen_For_Input();
-    Touch_Disable();
-    set_scale(Max_ScaleX, Max_ScaleY);
-    schedule_update();
+    Listen_And_Start();
     return true;
 }
+
+Scene* LevelScreen::Back_Scene() const { return MainScreen::createScene(); }
 
 // Each at the place with its own number until the order moves it.
 void LevelScreen::Put_Level_Buttons() {
@@ -133,10 +127,7 @@ void LevelScreen::Put_Level_Buttons() {
         b->set_zoom_on_press(false);
         b->set_scale(0);
         b->set_position(kPlaces[n].x, kPlaces[n].y);
-        // Off until Touch_Enable: the transition switches input back on
-        // while the buttons are still popping in.
-        b->set_enabled(false);
-        b->set_bright(true);
+        Add_Choice(b);
         b->set_callback([this](Button* btn, Button::TouchEvent e) {
             if (e == Button::TouchEvent::Ended) Level_ThumbClick(btn);
         });
@@ -153,28 +144,6 @@ void LevelScreen::Place_Level_Buttons() {
         Buttons[size_t(level)]->set_position(kPlaces[k].x, kPlaces[k].y);
     }
 }
-
-void LevelScreen::Put_Back_Button() {
-    Back_Btn = MenuItemImage::create("BT_Previous.png", "BT_Previous.png",
-                                     [this](MenuItemImage*) { Back_Button_Click(); });
-    Back_Btn->set_scale(Item_Scale);
-    Back_Menu = Menu::create(Back_Btn);
-    Back_Menu->set_position(50 - Max_Gap_WIDTH, 940 + Max_Gap_HEIGHT);
-    add_child(Back_Menu, 1);
-}
-
-// Touches only need claiming here: the buttons and the menu take their own.
-void LevelScreen::Listen_For_Input() {
-    auto* touch = TouchListenerOne::create();
-    touch->on_began = [](Touch*, Event*) { return true; };
-    auto& events = Director::instance().events();
-    events.add_with_scene_graph_priority(touch, this);
-    auto* keys = KeyboardListener::create();
-    keys->on_key_released = [this](int code, Event*) { On_Key_Released(code); };
-    events.add_with_scene_graph_priority(keys, this);
-}
-
-void LevelScreen::update(float dt) { Second_CNT += dt; }
 
 void LevelScreen::Level_Start_Effect() {
     for (int k = 1; k <= 10; ++k) {
@@ -204,11 +173,7 @@ void LevelScreen::Level_ThumbClick(Button* button) {
     Selected_Level = button->tag();
     Click_LVL = Place_Of_Level(Selected_Level);
     Tap_Sound();
-    for (int n = 1; n <= 10; ++n) {
-        Buttons[size_t(n)]->stop_all_actions();
-        Buttons[size_t(n)]->set_enabled(false);
-        Buttons[size_t(n)]->set_bright(true);
-    }
+    Hold_Choices();
     Tap_Burst->set_position(button->position() - Vec2{0, 100});
     Tap_Burst->reset_system();
     button->run_action(seq({make_action<ScaleTo>(0.1, Item_Scale - 0.1f), make_action<ScaleTo>(0.1, Item_Scale),
@@ -230,40 +195,4 @@ void LevelScreen::Replace_Scene() {
         return;
     }
     Common_ReplaceScene();
-}
-
-void LevelScreen::Back_Button_Click() {
-    Touch_Disable();
-    Audio::instance().play_effect("Tap_Button.mp3");
-    Back_Btn->run_action(seq({make_action<ScaleTo>(0.1, Item_Scale - 0.1f), make_action<ScaleTo>(0.1, Item_Scale),
-                              delay(0.2), call([] {
-                                  Director::instance().replace_scene(Transition::create(
-                                      Transition::Style::Fade, 0.3f, MainScreen::createScene()));
-                              })}));
-}
-
-void LevelScreen::On_Key_Released(int code) {
-    logf("Key with keycode %d released", code);
-    if (code != keys::Back) return;
-    Touch_Disable();
-    Audio::instance().stop_all_effects();
-    Director::instance().replace_scene(Transition::create(Transition::Style::Fade, 0.5f, MainScreen::createScene()));
-}
-
-void LevelScreen::Touch_Disable() {
-    Director::instance().events().set_enabled(false);
-    if (Back_Menu) Back_Menu->set_enabled(false);
-}
-
-void LevelScreen::Touch_Enable() {
-    Director::instance().events().set_enabled(true);
-    if (Back_Menu) Back_Menu->set_enabled(true);
-    for (int n = 1; n <= 10; ++n) {
-        Buttons[size_t(n)]->set_enabled(true);
-        Buttons[size_t(n)]->set_bright(true);
-    }
-}
-
-void LevelScreen::Touch_Duration(float seconds) {
-    kit::Hold_Input(this, seconds, [this](bool on) { on ? Touch_Enable() : Touch_Disable(); });
 }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/scene.h"
+#include "screens/Button_Screen.h"
 
 namespace vl {
 class Button;
@@ -33,13 +33,12 @@ struct Level_Order {
 };
 
 // The level map: ten buttons placed in the host's order.
-class LevelScreen : public vl::Layer {
+class LevelScreen : public Button_Screen {
 public:
     static vl::Scene* createScene();
     static LevelScreen* create();
     bool init() override;
     const char* class_name() const override { return "LevelScreen"; }
-    void update(float dt) override;
 
     // Where each place is and how large its button pops in.
     struct Place {
@@ -51,31 +50,23 @@ public:
     vl::Button* Level_Button(int level) const;
     int Place_Of_Level(int level) const;
     const Level_Order& Order() const { return Order_; }
-    vl::MenuItemImage* Back_Item() const { return Back_Btn; }
 
-    void Touch_Enable();
-    void Touch_Disable();
-    void Touch_Duration(float seconds);
+protected:
+    vl::Scene* Back_Scene() const override;
 
 private:
     void Split_Value_Call(const std::string& text) { Order_.Split_Value_Call(text); }
     void Default_Value_Show() { Order_.Default_Value_Show(); }
     void Put_Level_Buttons();
     void Place_Level_Buttons();
-    void Put_Back_Button();
-    void Listen_For_Input();
     void Level_ThumbClick(vl::Button* button);
     void Level_Start_Effect();
     void Replace_Scene();
-    void Back_Button_Click();
     void Tap_Sound();
-    void On_Key_Released(int code);
 
     Level_Order Order_;
     vl::Sprite* BG = nullptr;
     std::array<vl::Button*, 11> Buttons{};
     std::array<int, 11> Place_Of{};
-    vl::MenuItemImage* Back_Btn = nullptr;
-    vl::Menu* Back_Menu = nullptr;
     vl::ParticleSystem* Tap_Burst = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "platform/actions/action.h"
 #include "platform/runtime/director.h"
 #include "platform/runtime/transition.h"
+#include "platform/scene/label.h"
 #include "platform/scene/progress_bar.h"
 #include "platform/services/audio.h"
 #include "platform/services/random.h"
@@ -15,7 +16,8 @@ using namespace vl;
 namespace kit {
 
 Sprite* put(Node* parent, const std::string& picture, Vec2 position, int z, float scale, bool shown) {
-    Sprite* s = Sprite::create(picture);
+    // No picture: an empty sprite for frame animations to fill.
+    Sprite* s = picture.empty() ? Sprite::create() : Sprite::create(picture);
     s->set_position(position);
     s->set_scale(scale);
     s->set_visible(shown);
@@ -56,6 +58,12 @@ void Take_In_Hand(Sprite* tool, const std::string& picture, Vec2 point) {
     tool->set_flipped_x(false);
 }
 
+bool squares_meet(const Node* a, const Node* b, float side) {
+    Rect ba = a->bounding_box(), bb = b->bounding_box();
+    auto square = [side](const Rect& r) { return Rect{r.mid_x() - side / 2, r.mid_y() - side / 2, side, side}; };
+    return square(ba).intersects(square(bb));
+}
+
 Vec2 middle(const Node* n) {
     Size s = n->content_size();
     return {s.width * 0.5f, s.height * 0.5f};
@@ -94,6 +102,15 @@ ProgressBar* Put_Progress_Bar(Sprite* back, const std::string& picture, Vec2 mid
     fill->set_percentage(0);
     back->add_child(fill);
     return fill;
+}
+
+Label* Put_Count_Label(Node* box, const std::string& text, Vec2 position) {
+    Label* l = Label::create(text, "IMPACT.TTF", 80);
+    l->set_position(position);
+    l->set_text_color({255, 255, 0, 255});
+    l->enable_outline({100, 100, 100, 255}, 2);
+    box->add_child(l);
+    return l;
 }
 
 void Hold_Input(Node* owner, float seconds, std::function<void(bool on)> set_input) {

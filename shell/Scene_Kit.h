@@ -12,6 +12,7 @@
 
 namespace vl {
 class Action;
+class Label;
 class ProgressBar;
 }  // namespace vl
 
@@ -19,7 +20,7 @@ class ProgressBar;
 // and short names like play() stay out of everyone else's way.
 namespace kit {
 
-// A sprite from `picture` added to `parent`.
+// A sprite from `picture` (none: an empty sprite) added to `parent`.
 vl::Sprite* put(vl::Node* parent, const std::string& picture, vl::Vec2 position, int z = 0, float scale = 1,
                 bool shown = true);
 
@@ -37,6 +38,10 @@ bool touchable(const vl::Node* n, vl::Vec2 p);
 // A picked item's picture in the tool sprite under the finger: upright,
 // opaque, shown, at Item_Scale, unflipped, its foot (0.5, 0) at `point`.
 void Take_In_Hand(vl::Sprite* tool, const std::string& picture, vl::Vec2 point);
+
+// The drop test of the makers: squares of `side` centred on the centres of
+// the two nodes' bounding boxes meet (both nodes in one parent space).
+bool squares_meet(const vl::Node* a, const vl::Node* b, float side = 40);
 
 // The centre of a node's content, where a child sits to cover it.
 vl::Vec2 middle(const vl::Node* n);
@@ -67,6 +72,10 @@ void Drift(vl::Sprite* cloud, int min_s, int max_s);
 // A bar-type fill from `picture` at the centre of `back`, empty, filling
 // along x from `midpoint`.
 vl::ProgressBar* Put_Progress_Bar(vl::Sprite* back, const std::string& picture, vl::Vec2 midpoint);
+
+// The yellow, grey-outlined count on a counter box (IMPACT.TTF at 80),
+// at `position` in the box's space.
+vl::Label* Put_Count_Label(vl::Node* box, const std::string& text, vl::Vec2 position);
 
 // Switches input off now and on again after `seconds`. One key for every
 // screen, so the last call decides when input returns.

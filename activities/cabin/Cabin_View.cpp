@@ -424,7 +424,8 @@ void Cabin_View::Wipe_Done() {
     unschedule("Tool_Indication");
     Appriciation();
     Touch_Disable();
-    Tool_End();
+    // A finger lifted with the last pass has sent the cloth home already.
+    if (Is_Busy) Tool_End();
     schedule_once([this](float) { Tool_Entry_Exit(); }, 0.41f, "Tool_Entry_Exit");
 }
 

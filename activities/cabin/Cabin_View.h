@@ -50,10 +50,6 @@ protected:
 
 private:
     static const kit::Layout_Row<Cabin_View> kPanel[];
-    static const kit::Layout_Row<Cabin_View> kSwitch_Box[];
-    static const kit::Layout_Row<Cabin_View> kTemp_Box[];
-    static const kit::Layout_Row<Cabin_View> kMap_Box[];
-    static const kit::Layout_Row<Cabin_View> kPower_Box[];
     static const Step_Row<Cabin_View> kSteps[];
 
     // The temperature (step 2) and the map (step 3) boxes work alike: one
@@ -81,7 +77,6 @@ private:
     vl::Sprite* First_Dirt() const;
     vl::Sprite* Unopened_Button() const;
     void Cloth_Picked();
-    void Knob_Picked();
     void Blink_Target();
     void Slide_Knob();
     void Switch_Step();

@@ -61,6 +61,17 @@ TEST_P(Cabin_Wipe, EndsOnTheBarAfter68Passes) {
     EXPECT_FALSE(v->cloth()->visible());
 }
 
+// Once home with the lifted finger, the cloth is not sent home a second time.
+TEST_P(Cabin_Wipe, TheClothFliesHomeOnce) {
+    enter(0);
+    if (HasFatalFailure()) return;
+    int before = count_effect("Tool_Exit.mp3");
+    cabin::wipe_panel(g(), GetParam().keep_down);
+    ASSERT_TRUE(cabin::ready(g(), 1));
+    // The cloth's way home, then the cloth and its holder leaving.
+    EXPECT_EQ(count_effect("Tool_Exit.mp3") - before, 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cabin, Cabin_Wipe,
                          ::testing::Values(Wipe_Case{"finger_stays", true}, Wipe_Case{"finger_lifts", false}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -10,6 +10,7 @@
 #include "activities/ground/Cargo_Loading.h"
 #include "platform/runtime/frame_driver.h"
 #include "platform/runtime/director.h"
+#include "platform/runtime/transition.h"
 #include "platform/scene/progress_bar.h"
 #include "platform/services/audio.h"
 #include "platform/services/settings.h"
@@ -167,7 +168,7 @@ const Step_Row<Row_Probe> Row_Probe::kRows[] = {
      .holders = 2,
      .picked = &Row_Probe::Picked,
      .drag = &Row_Probe::Deliver,
-     .tool_hint = Arrow_At(&Row_Probe::Holder_A, {0, 70}),
+     .tool_hint = Arrow_At(&Row_Probe::Holder_A, {0, 70}, 0, 0.5f),
      .tap_hint = Arrow_To({480, 800}, 0.2f)},
     {.step = 1,
      .holder = &Row_Probe::Sponge,
@@ -634,6 +635,52 @@ TEST_F(Activity_Test, DoneButtonEndWaitsForTheChildsTap) {
     EXPECT_FALSE(PopupOpen);
     drv.advance(0.3);
     EXPECT_TRUE(PopupOpen);
+}
+
+// The makers' end: buttons away, the big sparkle, then after 2 s input on and
+// the pop back to the scene under it; but never a pop once the child has
+// left and the whole stack is being replaced.
+TEST_F(Activity_Test, MakerEndPopsBackAfterTwoSecondsUnlessTheChildLeft) {
+    struct Case {
+        const char* name;
+        bool leave;
+    } cases[] = {{"ends", false}, {"left first", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Director::instance().reset();
+        Scene* under = Scene::create();
+        Director::instance().run_with_scene(under);
+        drv.frames(1);
+        Activity_Params params = Row_Probe::params();
+        params.done = Activity_Params::Done::Maker_End;
+        Scene* top = Scene::create();
+        Row_Probe* p = Row_Probe::create(params);
+        top->add_child(p);
+        Director::instance().push_scene(top);
+        drv.advance(1.7);
+        ASSERT_EQ(Director::instance().running_scene(), top);
+        p->View_Done();
+        p->Touch_Disable();
+        Scene* away = Scene::create();
+        if (c.leave) Director::instance().replace_all_scenes(Transition::create(Transition::Style::Fade, 3, away));
+        drv.advance(1.9);
+        EXPECT_EQ(Director::instance().stack_depth(), c.leave ? 1u : 2u);
+        drv.advance(0.2);
+        EXPECT_TRUE(Director::instance().events().enabled());
+        drv.advance(1.5);
+        EXPECT_EQ(Director::instance().running_scene(), c.leave ? away : under);
+        EXPECT_EQ(Director::instance().stack_depth(), 1u);
+    }
+}
+
+TEST_F(Activity_Test, AStepRowsArrowHasItsOwnSize) {
+    Row_Probe* p = run<Row_Probe>();
+    drv.advance(1.7);
+    EXPECT_NEAR(p->hand()->Arrow1->scale_x(), 0.5f, 0.001f);  // the row's own
+    drv.down({150, 300});
+    drv.frames(1);
+    drv.advance(0.5);
+    EXPECT_NEAR(p->hand()->Arrow1->scale_x(), 0.6f, 0.001f);  // the default
 }
 
 }  // namespace

@@ -134,8 +134,9 @@ TEST(AssetPictures, SizesMeetTheLayoutLimits) {
         // At scale 0.6 the runway view covers the window (x 0..640, y 641..861)
         // from (320, 630) to where the take-off leaves it, (320, 200).
         {"CBNV_CabinRoad_1.png", 1067, 4096, 2204, 4096}, {"CBNV_CabinRoad_2.png", 1067, 4096, 2204, 4096},
-        {"PLNV_CakeDish.png", 1, 100, 1, 80}, {"PLNV_CakeUse_4.png", 1, 100, 1, 80}, {"PLNV_CakeThumb_1.png", 1, 64, 1, 64},
+        {"PLNV_CakeDish.png", 1, 100, 70, 80}, {"PLNV_CakeUse_4.png", 1, 100, 1, 80}, {"PLNV_CakeThumb_1.png", 1, 64, 1, 64},
         {"PLNV_FoodThumb_1.png", 1, 150, 1, 4096},
+        {"PLNV_Table.png", 300, 400, 500, 560},  // between passengers 11 and 12, its top under the drinks
         {"CLDRNKV_Machine.png", 500, 560, 600, 4096}, {"ICRMV_Machine.png", 680, 720, 800, 880},
         {"CA_Table_Dummy.png", 1, 120, 1, 100}, {"CA_Coffee_Machine.png", 520, 560, 580, 620},
         {"DV_MainPanel.png", 220, 260, 950, 1050}, {"DV_SidePanel.png", 220, 260, 1250, 1350}, {"DV_SidePanel_Btn.png", 1, 160, 1, 160},

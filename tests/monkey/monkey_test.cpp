@@ -25,7 +25,9 @@
 #include "screens/MainScreen.h"
 #include "shell/BridgeClass.h"
 #include "shell/Globals.h"
+#include "tests/play/minigame_steps.h"
 #include "tests/play/outdoor_cleaning_view_steps.h"
+#include "tests/play/plane_view_steps.h"
 #include "tests/play/play_helper.h"
 
 using namespace vl;
@@ -74,6 +76,18 @@ const Monkey_Row kScenes[] = {
     {"Indoor_Cleaning", 5, [] { return IC_STN || IC_Hand || WP || IC_W_Hand; }, nullptr, true},
     {"Outdoor_Cleaning_View", 7, [] { return ODCV_STN || ODCV_Hand; }},
     {"Wire_Connection", 7, [] { return WC_STN || WC_Hand; }, &exterior::play_to_the_wires},
+    {"Minigame_LevelScreen", 9},
+    {"Parking_View", 9, [] { return PV_STN || PV_Hand; },
+     [](play::Game& g) { return minigames::choose_from_chooser(g, 1, "Parking_View"); }},
+    {"Coin_Collect", 9, [] { return CC_STN || CC_Hand; },
+     [](play::Game& g) { return minigames::choose_from_chooser(g, 2, "Coin_Collect"); }},
+    {"Plane_View", 10, [] { return PLNV_STN || PLNV_Hand; }},
+    {"Sandwich_View", 10, [] { return SNDWV_STN || SNDWV_Hand; },
+     [](play::Game& g) { return service::way_to_maker(g, service::kSandwich); }},
+    {"Coldrink_View", 10, [] { return CLDRNKV_STN || CLDRNKV_Hand; },
+     [](play::Game& g) { return service::way_to_maker(g, service::kColdDrink); }},
+    {"IceCream_View", 10, [] { return ICRMV_STN || ICRMV_Hand; },
+     [](play::Game& g) { return service::way_to_maker(g, service::kIceCream); }},
 };
 
 const uint64_t kSeeds[] = {101, 202, 303};

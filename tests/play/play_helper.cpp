@@ -8,6 +8,7 @@
 #include "platform/runtime/scene_dump.h"
 #include "platform/runtime/transition.h"
 #include "platform/scene/button.h"
+#include "platform/scene/label.h"
 #include "platform/scene/scene.h"
 #include "platform/services/assets.h"
 #include "platform/services/audio.h"
@@ -191,6 +192,14 @@ bool overlay_buttons_shown() { return find_shown("BT_SETTING.png") != nullptr; }
 bool level_complete_shown() {
     Node* popup = find_shown("BT_LCPopup.png");
     return popup && !busy(popup) && input_on();
+}
+
+std::string label_on(const std::string& picture) {
+    Node* box = find_shown(picture);
+    if (!box) return "";
+    for (Node* c : box->children())
+        if (auto* l = dynamic_cast<Label*>(c)) return l->string();
+    return "";
 }
 
 int number_in(const std::string& picture) {

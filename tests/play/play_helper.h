@@ -104,6 +104,9 @@ bool input_on();
 bool overlay_buttons_shown();
 // The level-complete popup stands open and takes touches.
 bool level_complete_shown();
+// The text of the first label on the drawn node showing `picture` (a
+// counter or score box), or "".
+std::string label_on(const std::string& picture);
 
 // --- pictures, sounds, checks ----------------------------------------------
 // The number in a picture name such as "ID_Class_Use_3.png" (0 if none).

@@ -130,11 +130,15 @@ SHAPE(plate) {
 }
 
 SHAPE(trolley) {
+    // A cart standing in the aisle: a top rail, a shelf across the middle
+    // for the dishes, wheels at the foot.
     rrect(p.cr, 6, 20, p.W - 12, p.H - 60, 18);
     fill_line(p.cr, hex("#bdc3c7"), 5, hex("#566573"));
-    rrect(p.cr, 20, 30, p.W - 40, 30, 10);
-    set(p.cr, hex("#ecf0f1"));
-    cairo_fill(p.cr);
+    for (double y : {30.0, p.H * 0.48}) {
+        rrect(p.cr, 20, y, p.W - 40, 30, 10);
+        set(p.cr, hex("#ecf0f1"));
+        cairo_fill(p.cr);
+    }
     wheel_at(p.cr, 50, p.H - 24, 20, 0);
     wheel_at(p.cr, p.W - 50, p.H - 24, 20, 0);
     text(p.cr, "SNACKS", p.W / 2, p.H * 0.62, 30, hex("#2c3e50"), {0, 0, 0, 0});
