@@ -67,11 +67,11 @@ v=$("$bin" --version); got=$?
 
 # No display and no driver asked for: not a game running unseen, but an
 # error, at once (the timeout stands for "never exits").
-timeout 10 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy \
+timeout 10 env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy \
   "$bin" --data-dir "$tmp/data" > "$tmp/out" 2> "$tmp/err"
 got=$?
 [ "$got" -eq 1 ] || fail "no display: exit code $got, wanted 1"
-[ "$(grep -c '^velorin:' "$tmp/err")" -eq 1 ] && grep '^velorin:' "$tmp/err" | grep -q -- "--headless" ||
+[ "$(wc -l < "$tmp/err")" -eq 1 ] && grep -q -- "^velorin: .*--headless" "$tmp/err" ||
   fail "no display: wanted one line naming --headless, got: $(cat "$tmp/err")"
 
 [ $fails -eq 0 ] && echo "command line: all cases pass" || { echo "$fails failed"; exit 1; }

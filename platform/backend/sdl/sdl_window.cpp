@@ -15,9 +15,13 @@ bool unseen_driver(const char* name) {
 }  // namespace
 
 std::string init_video() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return SDL_GetError();
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    if ((!asked || !*asked) && unseen_driver(SDL_GetCurrentVideoDriver())) {
+    const bool chosen = asked && *asked;
+    // Without XDG_RUNTIME_DIR there is no Wayland socket to find, and the
+    // search would print libwayland's own complaint: try the others only.
+    if (!chosen && !SDL_getenv("XDG_RUNTIME_DIR")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return chosen ? SDL_GetError() : "no display found";
+    if (!chosen && unseen_driver(SDL_GetCurrentVideoDriver())) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return "no display found";
     }
