@@ -158,7 +158,7 @@ const Step_Row<ODCV> ODCV::kStep[] = {
     {.step = 2, .drag = &ODCV::Water_Action, .tool_hint = Arrow_At(&ODCV::Machine, {-25, 100}),
      .tap_hint = Arrow_At(&ODCV::First_Dirt, {0, 70}), .put_back = false, .hit = &ODCV::Machine_Grab},
     {.step = 3, .holder_of = &ODCV::Thumb_At<3>, .picture = "ODCV_SpongUse.png", .anchor = {0.5f, 0.5f},
-     .drag = &ODCV::Spong_Action, .tool_hint = Own_Hint(&ODCV::Offer_Thumb), .tap_hint = Arrow_At(&ODCV::Soap, {0, 100}),
+     .drag = &ODCV::Spong_Action, .tool_hint = Own_Hint(&ODCV::Offer_Thumb), .tap_hint = Arrow_At(&ODCV::Foam_To_Build, {0, 100}),
      .hit = &ODCV::Pick_Thumb},
     {.step = 4, .drag = &ODCV::Washer_Action, .tool_hint = Arrow_At(&ODCV::Washer, {25, 0}), .put_back = false,
      .hit = &ODCV::Washer_Grab},
@@ -168,10 +168,10 @@ const Step_Row<ODCV> ODCV::kStep[] = {
     {.step = 6, .tool_hint = Arrow_At(&ODCV::Wires, {0, 70}), .put_back = false, .hit = &ODCV::Wires_Call},
     {.step = 7, .holder_of = &ODCV::Thumb_At<5>, .picture = "ODCV_PolishUse.png", .anchor = {0.3f, 0.75f},
      .on_pick = &ODCV::Polish_Stays, .drag = &ODCV::Polish_Action, .tool_hint = Own_Hint(&ODCV::Offer_Thumb),
-     .tap_hint = Arrow_At(&ODCV::Polish, {0, 100}), .hit = &ODCV::Pick_Thumb},
+     .tap_hint = Arrow_At(&ODCV::Polish_To_Build, {0, 100}), .hit = &ODCV::Pick_Thumb},
     {.step = 8, .holder_of = &ODCV::Thumb_At<6>, .picture = "ODCV_PolishBrush_1.png", .anchor = {0.25f, 0.8f},
      .on_pick = &ODCV::Tool_Action, .drag = &ODCV::Polish_Brush, .tool_hint = Own_Hint(&ODCV::Offer_Thumb),
-     .tap_hint = Arrow_At(&ODCV::Polish, {0, 100}), .hit = &ODCV::Pick_Thumb},
+     .tap_hint = Arrow_At(&ODCV::Polish_To_Buff, {0, 100}), .hit = &ODCV::Pick_Thumb},
     {.step = 9, .holder_of = &ODCV::Thumb_At<7>, .picture = "ODCV_PumpUse.png", .anchor = {0.4f, 0.6f},
      .on_pick = &ODCV::Air_Blow_On, .drag = &ODCV::AirFilling, .tool_hint = Own_Hint(&ODCV::Offer_Thumb),
      .tap_hint = Arrow_At(&ODCV::First_Tyre, {0, 70}), .hit = &ODCV::Pick_Thumb},
@@ -427,7 +427,8 @@ void ODCV::Machine_Call() {
     schedule_once([this](float) { Tool_Entry_Exit(); }, 0.55f, "Tool_Entry_Exit");
 }
 
-// The machine follows the finger, never higher than 560.
+// Dragged, the machine follows the finger but never higher than 560; the
+// grab itself puts it right under the finger.
 static Vec2 machine_point(Vec2 p) { return {p.x, std::min(p.y, 560.0f)}; }
 
 void ODCV::Machine_Grab() {
@@ -436,7 +437,7 @@ void ODCV::Machine_Grab() {
     Is_Busy = true;
     Tap_Indication();
     STN->Hide_All_Btn();
-    Machine->set_position(machine_point(Touch_Point));
+    Machine->set_position(Touch_Point);
     Spray->set_visible(true);
     Frame_Animation_WO_SOUND(Spray, 0, 1, 2, "ODCV_Water_", -1, 0.1f);
     First_Use(Machine);
@@ -473,6 +474,16 @@ void ODCV::Wires_Call() {
         delay(1),
         call([this] { schedule_once([this](float) { Tool_Entry_Exit(); }, 0.5f, "Tool_Entry_Exit"); }),
     }));
+}
+
+// The water machine is step 2's tool: while it rolls home a touch is
+// ignored, as while a tool flies home. Grabbed on its way, it would be
+// pulled out from under the finger, and the release's hint would come
+// while it is held.
+std::vector<Node*> ODCV::Guarded_Nodes() const {
+    std::vector<Node*> nodes = Activity::Guarded_Nodes();
+    nodes.push_back(Machine);
+    return nodes;
 }
 
 // Lifting the washer leaves it where it is and shows no hint; while it rolls

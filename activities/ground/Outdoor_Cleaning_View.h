@@ -50,6 +50,7 @@ protected:
     void First_Call() override { PlanRun(); }
     void Tool_Step(int step) override;
     void onTouchEnded(vl::Touch* touch, vl::Event* event) override;
+    std::vector<vl::Node*> Guarded_Nodes() const override;
 
 private:
     static const kit::Layout_Row<Outdoor_Cleaning_View> kYard[];
@@ -88,6 +89,11 @@ private:
     vl::Sprite* First_Dirt() const { return First_Untagged(Dirt); }
     vl::Sprite* First_Crack() const { return First_Untagged(Crack); }
     vl::Sprite* First_Tyre() const { return First_Untagged(Tyre); }
+    // A layer still to work on, or null: a finished layer gets no arrow (a
+    // child who let go after the last hit picks the tool up once more).
+    vl::Sprite* Foam_To_Build() const { return Soap->tag() == -1 ? Soap : nullptr; }
+    vl::Sprite* Polish_To_Build() const { return Polish->tag() == -1 ? Polish : nullptr; }
+    vl::Sprite* Polish_To_Buff() const { return Polish->tag() == 1 ? Polish : nullptr; }
     static vl::Sprite* First_Untagged(const std::vector<vl::Sprite*>& items);
     // A plane-group child's box in the layer's space.
     vl::Rect Box(const vl::Node* n) const;

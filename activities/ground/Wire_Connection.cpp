@@ -114,7 +114,7 @@ void WC::Join(int k) {
     Left[size_t(k - 1)]->set_visible(false);
     Whole[size_t(k - 1)]->set_visible(true);
     Tool_Done_Particle(Whole[size_t(k - 1)]->position());
-    Tool_End();
+    Let_Go();
     if (All_Whole()) schedule_once([this](float) { View_Done(); }, 1.0f, "View_Done");
 }
 
@@ -130,9 +130,15 @@ void WC::Stop_Crackle() {
     for (ParticleSystem* s : Sparks) s->stop_system();
 }
 
-// Stops only the hold's own crackle: the join's sound and cheer, started a
-// moment before, play on.
+// A release silences every effect along with the crackle.
 void WC::Tool_End() {
+    Audio::instance().stop_all_effects();
+    Let_Go();
+}
+
+// The end of a join stops only the crackle: the join's sound and cheer,
+// started a moment before, play on.
+void WC::Let_Go() {
     Stop_Crackle();
     Held_Left = Held_Right = 0;
     Is_Busy = false;

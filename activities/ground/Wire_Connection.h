@@ -41,6 +41,7 @@ private:
     void Join(int k);
     bool All_Whole() const;
     void Stop_Crackle();
+    void Let_Go();
     void Pop_When_Free();
 
     std::vector<vl::Sprite*> Left, Right, Whole;  // wire k at k - 1

@@ -50,6 +50,48 @@ TEST_F(Exterior_Edges, TouchesDuringTheOpeningDoNothing) {
     EXPECT_NEAR(Director::instance().time() - plan_run, 9.1, 0.05);  // the first hint, 9.6 s after creation
 }
 
+// The grab puts the machine right under the finger, even near the top of
+// its box; only a drag keeps it at 560 or below.
+TEST_F(Exterior_Edges, TheMachineGrabbedHighIsCappedOnlyOnTheDrag) {
+    ASSERT_NO_FATAL_FAILURE(reach(2));
+    Node* machine = own("ODCV_Machine.png");
+    Rect box = machine->world_bounding_box();
+    const Vec2 at{box.mid_x(), box.max_y() - 5};
+    ASSERT_GT(at.y, 560);
+    p().press(at);
+    ASSERT_TRUE(scene()->busy());
+    EXPECT_NEAR(play::distance(machine->position(), machine->parent()->convert_to_node_space(at)), 0, 0.01f);
+    p().go(at + Vec2{-20, 10}, 0);
+    EXPECT_NEAR(machine->position().y, 560, 0.01f);
+    p().go({300, 300}, 0);
+    EXPECT_NEAR(machine->position().y, 300, 0.01f);
+}
+
+// Let go, the machine rolls home; a grab on its way is ignored, as a touch
+// on a tool flying home is. Grabbed at home, it stays under the finger.
+TEST_F(Exterior_Edges, TheMachineRollingHomeCannotBeGrabbed) {
+    ASSERT_NO_FATAL_FAILURE(reach(2));
+    Node* machine = own("ODCV_Machine.png");
+    p().press(centre(machine));
+    p().go({300, 300}, 0.6);  // till the bar is in
+    p().lift();
+    g().driver().frames(3);
+    ASSERT_GT(play::distance(machine->position(), {450, 543}), 10);
+    p().press(centre(machine));
+    EXPECT_FALSE(scene()->busy());
+    p().lift();
+    ASSERT_TRUE(g().wait_until([] { return arrow_shown(); }, 1));
+    p().press(centre(machine));
+    ASSERT_TRUE(scene()->busy());
+    p().go({300, 300}, 0.1);
+    g().driver().advance(0.5);
+    EXPECT_NEAR(play::distance(machine->position(), {300, 300}), 0, 0.01f);
+    // The arrow still points at the dirt, not back at the machine.
+    Node* arrow = play::find_shown("Arrow_Indication.png");
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_NEAR(arrow->position().x, own("ODCV_Dirt_1.png")->position().x, 1);
+}
+
 // 51 hits build the foam up and fill the bar; the step ends on the move
 // after. Rinsing takes 51 more, on a washer that only runs along its rail.
 TEST_F(Exterior_Edges, SoapingTakes51HitsAndRinsing51More) {
@@ -146,6 +188,46 @@ TEST_P(Early_Tool, DoesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layers, Early_Tool, ::testing::ValuesIn(kEarly),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A child who lets go right after the hit that completes a layer picks the
+// tool up again to a layer with nothing left to do: no arrow points at it,
+// and the first move ends the step.
+struct Finished_Case {
+    const char* name;
+    int step;
+    int thumb;
+    const char* layer;
+    int done_tag;
+};
+const Finished_Case kFinished[] = {
+    {"foam", 3, 3, "ODCV_Bubble.png", 1},
+    {"polish", 7, 5, "ODCV_PolishLayer.png", 1},
+    {"buff", 8, 6, "ODCV_PolishLayer.png", 2},
+};
+void PrintTo(const Finished_Case& c, std::ostream* os) { *os << c.name; }
+
+class Finished_Layer : public Exterior_Edges, public ::testing::WithParamInterface<Finished_Case> {};
+
+TEST_P(Finished_Layer, GetsNoArrow) {
+    const Finished_Case& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(reach(c.step));
+    Node* layer = own(c.layer);
+    ASSERT_TRUE(p().pick(c.thumb));
+    EXPECT_TRUE(arrow_shown());
+    p().go(centre(layer));
+    ASSERT_TRUE(p().rub([&] { return layer->tag() == c.done_tag; }, 4));
+    p().lift();
+    ASSERT_TRUE(p().pick(c.thumb));
+    g().driver().frames(1);
+    EXPECT_FALSE(arrow_shown());
+    EXPECT_EQ(step(), c.step);
+    p().stroke({6, 0});
+    EXPECT_FALSE(play::input_on());
+    ASSERT_TRUE(g().wait_until([&] { return step() == c.step + 1; }, 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layers, Finished_Layer, ::testing::ValuesIn(kFinished),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // One tyre pumped: input comes back 5 s after the pump started, with no

@@ -10,6 +10,7 @@
 #include "platform/scene/particle_system.h"
 #include "platform/services/audio.h"
 #include "shell/Globals.h"
+#include "tests/play/outdoor_cleaning_view_steps.h"
 #include "tests/play/play_helper.h"
 
 namespace {
@@ -111,6 +112,28 @@ TEST_P(Wrong_End, JoinsNothingAndTheReleaseStopsSparksAndSound) {
 
 INSTANTIATE_TEST_SUITE_P(Pairs, Wrong_End, ::testing::ValuesIn(kWrong),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// When the effects were last all stopped (-1: never).
+double last_stop_all() {
+    double t = -1;
+    for (auto& r : Audio::instance().records())
+        if (r.op == "stop_all") t = r.time;
+    return t;
+}
+
+// A release stops every effect; a join must not cut its own sound and cheer,
+// played in the same moment.
+TEST_F(Wire_Test, AReleaseStopsAllEffectsAJoinKeepsItsOwn) {
+    ASSERT_NO_FATAL_FAILURE(join(1));
+    ASSERT_GT(exterior::effect_time("Join_wire.mp3"), 0);
+    EXPECT_LT(last_stop_all(), exterior::effect_time("Join_wire.mp3"));
+    ASSERT_NO_FATAL_FAILURE(drag(piece("Left", 2), piece("Right", 1), false));
+    const double held = Director::instance().time();
+    EXPECT_LT(last_stop_all(), held);
+    g_->release(at_);
+    EXPECT_GE(last_stop_all(), held);
+    EXPECT_TRUE(crackle().stopped);
+}
 
 TEST_F(Wire_Test, AWholeWireIsNotJoinedAgain) {
     ASSERT_NO_FATAL_FAILURE(join(1));
