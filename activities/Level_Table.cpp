@@ -9,6 +9,8 @@
 #include "activities/ground/Outdoor_Cleaning_View.h"
 #include "activities/minigames/Coin_Collect.h"
 #include "activities/minigames/Parking_View.h"
+#include "activities/styling/Dressup_View.h"
+#include "activities/styling/Makeup_View.h"
 #include "screens/Common_ReplaceScene.h"
 #include "screens/Minigame_LevelScreen.h"
 
@@ -24,7 +26,9 @@ void Register_Built_Levels() {
         {3, &Cargo_Loading::createScene},
         {4, &Immegration_Department::createScene},
         {5, &Indoor_Cleaning::createScene},
+        {6, &Dressup_View::createScene},
         {7, &Outdoor_Cleaning_View::createScene},
+        {8, &Makeup_View::createScene},
         {9, &Minigame_LevelScreen::createScene},
         {10, &Plane_View::createScene},
     };

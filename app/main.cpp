@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/asset_dirs.h"
 #include "app/game_launch.h"
 #include "app/options.h"
 #include "platform/backend/headless/script_runner.h"
@@ -23,6 +24,9 @@
 using namespace vl;
 
 namespace {
+// The program's icon in the asset pack (also installed for the desktop).
+constexpr const char* kIconFile = "Velorin_Icon.png";
+
 int run_script(const AppOptions& o, FrameDriver& driver) {
     ScriptRunner runner(driver, std::cout, std::cerr);
     if (o.script == "-") return runner.run(std::cin, "stdin");
@@ -37,10 +41,14 @@ int main(int argc, char** argv) {
         std::fputs(app_usage(), stdout);
         return 0;
     }
+    if (o.version) {
+        std::printf("%s\n", app_version());
+        return 0;
+    }
     if (err.empty()) err = prepare_game(o);
     if (err.empty() && o.headless && o.script.empty()) err = "--headless needs --script FILE (or - for standard input)";
     if (!err.empty()) {
-        std::fprintf(stderr, "velorin: %s\n%s", err.c_str(), app_usage());
+        std::fprintf(stderr, "velorin: %s (velorin --help lists the flags)\n", err.c_str());
         return 2;
     }
     if (o.headless) {
@@ -53,7 +61,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velorin: cannot write trace %s\n", o.trace.c_str());
         return 2;
     }
-    if (!o.assets_dir.empty()) Assets::add_search_dir(o.assets_dir);
+    Assets::set_search_path(asset_dirs(o.assets_dir, program_dir()));
     if (!o.data_dir.empty()) Settings::set_folder(o.data_dir);
 
     auto& director = Director::instance();
@@ -61,14 +69,21 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<SdlWindow> window;
     if (!o.headless) {
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            std::fprintf(stderr, "velorin: no display (%s); try --headless\n", SDL_GetError());
+        std::string why = init_video();
+        if (!why.empty()) {
+            std::fprintf(stderr,
+                         "velorin: cannot open a window (%s); run with --headless --script FILE, "
+                         "or set SDL_VIDEODRIVER\n",
+                         why.c_str());
             return 1;
         }
         window = std::make_unique<SdlWindow>();
         if (!window->open("Velorin", o.screen_w, o.screen_h, o.zoom)) {
             std::fprintf(stderr, "velorin: cannot open a window: %s\n", SDL_GetError());
             return 1;
+        }
+        if (auto path = Assets::find(kIconFile)) {
+            if (auto icon = Image::load_file(*path)) window->set_icon(*icon);
         }
         Audio::instance().set_backend(SdlMixerBackend::open());
         set_url_opener_dry_run(false);  // a person is there to see the page

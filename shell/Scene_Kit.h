@@ -101,11 +101,13 @@ struct Layout_Row {
     const char* name = nullptr;  // a state mark such as "CLOSE"
 };
 
-// Builds the rows in order on `screen`.
+// Builds the rows in order on `screen`; rows without a parent go onto
+// `root` when one is given (a container that is not a sprite).
 template <class S>
-void Lay_Out(S& screen, std::span<const Layout_Row<S>> rows) {
+void Lay_Out(S& screen, std::span<const Layout_Row<S>> rows, vl::Node* root = nullptr) {
+    vl::Node* top = root ? root : static_cast<vl::Node*>(&screen);
     for (const Layout_Row<S>& r : rows) {
-        vl::Node* parent = r.parent ? static_cast<vl::Node*>(screen.*r.parent) : static_cast<vl::Node*>(&screen);
+        vl::Node* parent = r.parent ? static_cast<vl::Node*>(screen.*r.parent) : top;
         const std::string picture = r.number ? numbered(r.picture, screen.*r.number) : std::string(r.picture);
         vl::Sprite* s = put(parent, picture, r.centred ? middle(parent) : r.position, r.z, r.scale, r.shown);
         s->set_anchor_point(r.anchor);

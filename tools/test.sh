@@ -4,12 +4,13 @@
 # parallel jobs (default: every core).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/tools/install-deps.sh"
+bash "$root/tools/install-deps.sh" test
 dir="$root/build"
-args=()
+# Everything on, also in a folder that tools/run.sh made without the tests.
+args=(-DVELORIN_TESTS=ON -DVELORIN_JNI=ON -DVELORIN_BENCH=ON)
 if [ "${1:-}" = "--sanitize" ]; then
   dir="$root/build-asan"
-  args=(-DVELORIN_SANITIZE=ON -DVELORIN_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
+  args=(-DVELORIN_TESTS=ON -DVELORIN_JNI=ON -DVELORIN_SANITIZE=ON -DVELORIN_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
 fi
 jobs=${VELORIN_JOBS:-$(nproc)}
 # The build needs none of these (the asset generator is never sanitized);

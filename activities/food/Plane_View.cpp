@@ -65,11 +65,13 @@ const Seat_Row kSeated[PV::kPassengers] = {
 // The bubble's tail points left at these passengers, right (mirrored) at the others.
 bool Tail_Left(int i) { return i == 1 || i == 2 || i == 5 || i == 6 || i == 9 || i == 11; }
 
-Action* fan_to(Vec2 at, float scale, Action* turn) {
-    return spawn({make_action<MoveTo>(kFanTime, at), make_action<ScaleTo>(kFanTime, scale), turn});
+// Move, scale and turn together: a cake fanning out or in, a thing flying
+// into a passenger's mouth.
+Action* spin_to(float t, Vec2 at, float scale, Action* turn) {
+    return spawn({make_action<MoveTo>(t, at), make_action<ScaleTo>(t, scale), turn});
 }
-Action* fan_out(int k) { return fan_to(kFan[k], Item_Scale, make_action<RotateBy>(kFanTime, 360)); }
-Action* fan_in() { return fan_to(kStack, 0, make_action<RotateTo>(kFanTime, 0)); }
+Action* fan_out(int k) { return spin_to(kFanTime, kFan[k], Item_Scale, make_action<RotateBy>(kFanTime, 360)); }
+Action* fan_in() { return spin_to(kFanTime, kStack, 0, make_action<RotateTo>(kFanTime, 0)); }
 
 }  // namespace
 
@@ -161,7 +163,11 @@ void Plane_View::Put_Passengers() {
     }
 }
 
-void Plane_View::Tool_Ready() { Tool->set_position(kParked); }
+// The tool sprite stands with the trolley, above the bubble and the rows.
+void Plane_View::Tool_Ready() {
+    Tool->set_local_z_order(8);
+    Tool->set_position(kParked);
+}
 
 std::vector<Node*> Plane_View::Guarded_Nodes() const {
     // The scene itself runs the push of a maker and the ready step after it.
@@ -434,7 +440,8 @@ void Plane_View::Serve(Sprite* thing, const char* sound, bool spin) {
     Reset_Began();
     play(sound);
     Vec2 mouth = p->position() + Vec2{0, 100};
-    Action* flight = spin ? fan_to(mouth, 0, make_action<RotateBy>(0.5, 360)) : seq({make_action<MoveTo>(0.2, mouth), delay(0.3)});
+    Action* flight = spin ? spin_to(0.5f, mouth, 0, make_action<RotateBy>(0.5, 360))
+                          : seq({make_action<MoveTo>(0.2, mouth), delay(0.3)});
     Tool->run_action(seq({flight, make_action<Hide>(), call([this] { After_Serve(); })}));
 }
 

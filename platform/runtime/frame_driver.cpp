@@ -29,7 +29,13 @@ void FrameDriver::advance(double seconds) {
 void FrameDriver::run_paced() {
     using Clock = std::chrono::steady_clock;
     auto next = Clock::now();
-    while (!Director::instance().ended()) {
+    auto& d = Director::instance();
+    while (!d.ended()) {
+        if (display_ && display_->hidden()) {
+            if (!display_->wait(d)) d.end();
+            next = Clock::now();
+            continue;
+        }
         frames(1);
         next += std::chrono::microseconds(16667);
         std::this_thread::sleep_until(next);

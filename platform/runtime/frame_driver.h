@@ -17,6 +17,10 @@ public:
     virtual bool pump(InputSink& sink) = 0;
     virtual Renderer& renderer() = 0;
     virtual void present() = 0;
+    // Minimised or hidden: nothing to draw for.
+    virtual bool hidden() const { return false; }
+    // Sleeps until an event comes, then feeds it and any others like pump().
+    virtual bool wait(InputSink& sink) { return pump(sink); }
 };
 
 // The engine's frame loop, the same with a window and without: exact 1/60 s
@@ -30,7 +34,8 @@ public:
     void frames(int n);
     // Whole frames covering the time (rounded to the nearest frame).
     void advance(double seconds);
-    // Frames at the wall clock's pace until the director ends (a window's run).
+    // Frames at the wall clock's pace until the director ends (a window's
+    // run). While the display is hidden no frame runs: it waits on events.
     void run_paced();
 
     void down(Vec2 design, int id = 0);

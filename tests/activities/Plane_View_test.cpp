@@ -144,6 +144,41 @@ TEST_F(Plane_View_Test, ASandwichMadeBeforeItIsWantedWaitsAndOnceServedIsGoneFor
     g().release(centre(pv->sandwich_plate()));
 }
 
+TEST_F(Plane_View_Test, AServedMealOrCakeShrinksAndTurnsAllTheWayIntoTheMouthOverHalfASecond) {
+    int want = 0;
+    for (int n = 0; n < PV::kOrders && !HasFatalFailure(); ++n) {
+        service::wait_for_an_order(g());
+        if (service::wanted() <= 5 || service::wanted() == 9) {
+            want = service::wanted();
+            break;
+        }
+        service::serve(g(), service::wanted());
+    }
+    ASSERT_NE(want, 0);
+    if (want <= PV::kCakes) service::toggle_the_cake_menu(g());
+    ASSERT_FALSE(HasFatalFailure());
+    Sprite* tool = pv->tool_sprite();
+    Vec2 from = centre(pv->Holder_Of_Item(want)), to = service::over_the_passenger(want);
+    g().press(from);
+    ASSERT_TRUE(pv->busy());
+    for (int i = 1; i <= 30 && pv->busy(); ++i) {
+        g().driver().move(from + (to - from) * (float(i) / 30));
+        g().driver().frames(1);
+    }
+    ASSERT_FALSE(pv->busy()) << "he did not take item " << want;
+    const double hit = Director::instance().time();
+    Vec2 mouth = pv->passenger(pv->current_passenger())->position() + Vec2{0, 100};
+    float start = (tool->position() - mouth).length();
+    g().driver().advance(0.25);
+    // Halfway through the flight it is halfway there and half its size.
+    EXPECT_TRUE(tool->visible());
+    EXPECT_NEAR(tool->scale_x(), Item_Scale / 2, 0.08);
+    EXPECT_GT((tool->position() - mouth).length(), start * 0.3f);
+    ASSERT_TRUE(wait([&] { return !tool->visible(); }, 0.5));
+    EXPECT_NEAR(Director::instance().time() - hit, 0.5, 0.05);
+    g().release(to);
+}
+
 TEST_F(Plane_View_Test, TheNinthServeEndsTheLevelOnePointOneSecondsAfterItsFlight) {
     for (int n = 0; n < PV::kOrders; ++n) {
         service::wait_for_an_order(g());

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "activities/Activity_Base.h"
+#include "activities/Reward_Unlock.h"
 #include "activities/ground/Cargo_Loading.h"
 #include "platform/runtime/frame_driver.h"
 #include "platform/runtime/director.h"
@@ -19,6 +21,7 @@
 #include "shell/Globals.h"
 #include "shell/HostChannel.h"
 #include "shell/Hand_Indication.h"
+#include "tests/common/null_ad_sdk.h"
 #include "tests/activities/activity_fixture.h"
 #include "tests/common/temp_dir.h"
 
@@ -184,22 +187,6 @@ Row_Probe::Row_Probe(Activity_Params p) : Activity(p, kRows) {}
 const Work_Row<Row_Probe> Row_Probe::kSponge_Work{
     .sound = "New_towel.mp3", .period = 0.4f, .opacity_step = 100, .fill_step = 50, .when_full = &Row_Probe::Sponge_Full};
 
-// The banner the unscaled layer leaves room for.
-struct Banner_Sdk : AdSdk {
-    int px = 0;
-    void show_interstitial() override {}
-    void show_rewarded() override {}
-    void hide_banner() override {}
-    void show_top_banner() override {}
-    void show_rect_banner(int) override {}
-    void hide_rect_banner() override {}
-    void show_icon_ad(int, int, int, int) override {}
-    void hide_icon_ad() override {}
-    void show_overlay_ad() override {}
-    void show_more_apps() override {}
-    bool icon_loaded() override { return false; }
-    int banner_height_px() override { return px; }
-};
 
 TEST_F(Activity_Test, ReleaseAwayReturnsTheToolAndHintsAgain) {
     Probe* p = run<Probe>();
@@ -507,7 +494,7 @@ TEST_F(Activity_Test, RaiseFillStopsAtFull) {
 }
 
 TEST_F(Activity_Test, UnscaledLayerFollowsTheBannerEveryFrame) {
-    Banner_Sdk sdk;
+    Null_Ad_Sdk sdk;  // its banner is what the unscaled layer leaves room for
     set_ad_sdk(&sdk);
     Activity_Params params = Row_Probe::params();
     params.unscaled_layer = true;
@@ -515,20 +502,105 @@ TEST_F(Activity_Test, UnscaledLayerFollowsTheBannerEveryFrame) {
     EXPECT_FLOAT_EQ(p->scale_y(), 1);
     EXPECT_EQ(p->anchor_point(), (Vec2{0.5f, 0}));
     EXPECT_FLOAT_EQ(p->overlay()->scale_x(), 1);
-    sdk.px = 114;
+    sdk.banner_px = 114;
     drv.frames(1);
     EXPECT_FLOAT_EQ(p->scale_y(), 1 - 114.0f / 1136);
     EXPECT_FLOAT_EQ(p->scale_x(), 1);
-    sdk.px = 20;  // too small to count as a banner
+    sdk.banner_px = 20;  // too small to count as a banner
     drv.frames(1);
     EXPECT_FLOAT_EQ(p->scale_y(), 1);
+}
+
+// A scene that sells one item for a rewarded ad.
+class Reward_Probe : public Activity_Base, public Reward_Unlock {
+public:
+    static Reward_Probe* create() { return make_node<Reward_Probe>(); }
+    Reward_Probe() : Activity_Base(Row_Probe::params()) {}
+    const char* class_name() const override { return "Reward_Probe"; }
+    using Reward_Unlock::Ask_Reward;
+    int unlocked = 0;
+    void update(float) override { unlocked += Reward_Arrived(); }
+    void on_exit() override {
+        Drop_Reward();
+        Activity_Base::on_exit();
+    }
+
+protected:
+    void Build_Scene() override {
+        BG = put(this, "CL_BG.png", {320, 568});
+        schedule_update();
+    }
+};
+
+TEST_F(Activity_Test, RewardUnlockTakesOnlyTheRewardOfItsOwnAd) {
+    Null_Ad_Sdk sdk;
+    set_ad_sdk(&sdk);
+    Unlock_Item = true;  // paid to a scene that has left
+    Reward_Probe* p = run<Reward_Probe>();
+    EXPECT_FALSE(Unlock_Item.load());
+    Unlock_Item = true;  // paid to a scene still leaving under the transition
+    drv.frames(2);
+    EXPECT_EQ(p->unlocked, 0);
+
+    p->Ask_Reward();
+    EXPECT_EQ(sdk.rewarded_asked, 1);
+    EXPECT_EQ(registered_reward_listener(), p);
+    EXPECT_FALSE(Unlock_Item.load());
+    drv.frames(2);
+    EXPECT_EQ(p->unlocked, 0);
+
+    std::thread sdk_thread([] {
+        reward_event_loaded();
+        reward_event_earned();
+    });
+    sdk_thread.join();
+    drv.frames(1);
+    EXPECT_EQ(p->unlocked, 1);
+    EXPECT_EQ(registered_reward_listener(), nullptr);
+    // Once taken, a second payout reaches nobody.
+    reward_event_earned();
+    drv.frames(2);
+    EXPECT_EQ(p->unlocked, 1);
+    EXPECT_FALSE(Unlock_Item.load());
+}
+
+TEST_F(Activity_Test, RewardListenerGoesWithItsScene) {
+    Null_Ad_Sdk sdk;
+    set_ad_sdk(&sdk);
+    Reward_Probe* p = run<Reward_Probe>();
+    p->Ask_Reward();
+    ASSERT_EQ(registered_reward_listener(), p);
+    Director::instance().replace_scene(Scene::create());
+    drv.frames(2);
+    EXPECT_EQ(registered_reward_listener(), nullptr);
+    reward_event_earned();
+    EXPECT_FALSE(Unlock_Item.load());
+}
+
+TEST_F(Activity_Test, LayOutPutsParentlessRowsOnTheGivenRoot) {
+    struct Doll : Layer {
+        Sprite* Head = nullptr;
+        Sprite* Hat = nullptr;
+    };
+    static const Layout_Row<Doll> rows[] = {
+        {.picture = "CL_Bag_1.png", .position = {10, 20}, .bind = &Doll::Head},
+        {.picture = "CL_Bag_2.png", .parent = &Doll::Head, .position = {5, 5}, .bind = &Doll::Hat},
+    };
+    Doll doll;
+    Node* root = Node::create();
+    doll.add_child(root);
+    Lay_Out<Doll>(doll, rows, root);
+    ASSERT_NE(doll.Head, nullptr);
+    EXPECT_EQ(doll.Head->parent(), root);
+    EXPECT_EQ(doll.Hat->parent(), doll.Head);
+    EXPECT_EQ(doll.Head->position(), (Vec2{10, 20}));
 }
 
 // Squeezed under a banner, the layer stands on the screen's bottom edge: a
 // design point keeps its x and its height shrinks by the banner's share.
 TEST_F(Activity_Test, UnscaledLayerStandsOnTheBottomEdge) {
-    Banner_Sdk sdk;
-    sdk.px = 114;
+    Null_Ad_Sdk sdk;
+    sdk.banner_px = 114;
     set_ad_sdk(&sdk);
     Activity_Params params = Row_Probe::params();
     params.unscaled_layer = true;

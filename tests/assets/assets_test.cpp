@@ -299,6 +299,47 @@ TEST(AssetPictures, PassengersShowTheirEyesThroughHolesOfTheSameShape) {
     }
 }
 
+TEST(AssetPictures, DressUpCapsSitOnTheHairNotUnderIt) {
+    // Dress-up: cap and hair stand at local z 2 with the hair added later,
+    // so the hair draws over the cap. The cap (at (335,1042) in the doll's
+    // container) stands at (345,1690) on the 640 x 1800 body canvas (y up,
+    // both at Item_Scale); the hair must leave every pixel of it showing.
+    Image hair("DV_Hair.png");
+    ASSERT_TRUE(hair.ok());
+    for (int n = 1; n <= 6; ++n) {
+        std::string cap_name = "DV_Cap_Use_" + std::to_string(n) + ".png";
+        Image cap(cap_name);
+        ASSERT_TRUE(cap.ok());
+        double ox = 345 - cap.w() / 2.0, oy = hair.h() - 1690 - cap.h() / 2.0;  // cap's top-left on the canvas
+        int covered = 0, solid = 0;
+        for (int y = 0; y < cap.h(); ++y)
+            for (int x = 0; x < cap.w(); ++x) {
+                if (Image::alpha(cap.px(x, y)) < 255) continue;
+                ++solid;
+                covered += hair.alpha_at(ox + x + 0.5, oy + y + 0.5) > 32;
+            }
+        ASSERT_GT(solid, 0) << cap_name;
+        EXPECT_EQ(covered, 0) << "DV_Hair.png covers " << covered << " of " << solid << " pixels of " << cap_name;
+    }
+}
+
+TEST(AssetPictures, DressUpArrowReadsTheSameTurnedOver) {
+    // The down arrow is the up arrow turned over top to bottom (turned half
+    // round and mirrored): the picture must be mirror-symmetric left to
+    // right, so that it shows no mirrored text or shape.
+    Image arrow("DV_UP_Btn.png");
+    ASSERT_TRUE(arrow.ok());
+    int differ = 0, painted = 0;
+    for (int y = 0; y < arrow.h(); ++y)
+        for (int x = 0; x < arrow.w(); ++x) {
+            uint32_t a = arrow.px(x, y), b = arrow.px(arrow.w() - 1 - x, y);
+            painted += Image::alpha(a) > 0;
+            differ += std::abs(Image::alpha(a) - Image::alpha(b)) > 64 || std::abs(Image::red(a) - Image::red(b)) > 64;
+        }
+    ASSERT_GT(painted, 0);
+    EXPECT_LE(differ, painted / 200) << differ << " of " << painted << " pixels differ from their mirror image";
+}
+
 TEST(AssetPictures, DimmerDimsWithoutBlackingOut) {
     Image dim("Black_Screen.png");
     ASSERT_TRUE(dim.ok());

@@ -76,6 +76,8 @@ const Monkey_Row kScenes[] = {
     {"Indoor_Cleaning", 5, [] { return IC_STN || IC_Hand || WP || IC_W_Hand; }, nullptr, true},
     {"Outdoor_Cleaning_View", 7, [] { return ODCV_STN || ODCV_Hand; }},
     {"Wire_Connection", 7, [] { return WC_STN || WC_Hand; }, &exterior::play_to_the_wires},
+    {"Dressup_View", 6, [] { return DV_STN || DV_Hand; }, nullptr, true},
+    {"Makeup_View", 8, [] { return MV_STN || MV_Hand; }, nullptr, true},
     {"Minigame_LevelScreen", 9},
     {"Parking_View", 9, [] { return PV_STN || PV_Hand; },
      [](play::Game& g) { return minigames::choose_from_chooser(g, 1, "Parking_View"); }},
@@ -247,6 +249,7 @@ private:
         d.reset();
         for (const Monkey_Row& r : kScenes)
             if (r.globals_left && r.globals_left()) fail(std::string(r.scene) + "'s globals outlived their scene");
+        if (registered_reward_listener()) fail("a reward listener outlived its scene");
         PopupOpen = false;
         Level_Scene_Factory make = row_.level == kTitle      ? &MainScreen::createScene
                                    : row_.level == kLevelMap ? &LevelScreen::createScene

@@ -19,7 +19,14 @@ public:
     }
     Renderer& renderer() override { return out; }
     void present() override { log += "s"; }
+    bool hidden() const override { return hidden_for > 0; }
+    bool wait(InputSink& sink) override {
+        log += "w";
+        --hidden_for;
+        return pump(sink);
+    }
 
+    int hidden_for = 0;  // waits before the window shows again
     bool open = true;
     std::string log;
     RecordingRenderer out;
@@ -58,6 +65,23 @@ TEST_F(FrameDriverTest, AClosedDisplayEndsTheRunAndNoFrameFollows) {
     drv.frames(5);
     drv.run_paced();  // returns at once: the director has ended
     EXPECT_EQ(screen.log, at_close);
+}
+
+TEST_F(FrameDriverTest, AHiddenDisplayIsWaitedOnWithNoFrameUntilItShowsAgain) {
+    FrameDriver drv;
+    Fake_Display screen;
+    int hooks = 0;
+    drv.set_frame_hook([&] {
+        screen.log += "h";
+        ++hooks;
+        screen.open = hooks < 2;  // two frames once shown, then the user quits
+    });
+    drv.set_display(&screen);
+    screen.hidden_for = 3;
+    drv.run_paced();
+    EXPECT_EQ(screen.log, "wpwpwphpshps");
+    EXPECT_EQ(hooks, 2);
+    EXPECT_NEAR(Director::instance().time(), 2 * FrameDriver::kFrame, 1e-9) << "no time passes while hidden";
 }
 
 TEST_F(FrameDriverTest, WithoutADisplayOnlyTheHookRuns) {

@@ -48,7 +48,12 @@ Game::Game(Boot boot) {
     set_host_channel(host_.get());
     set_ad_sdk(host_.get());
     d.set_window_size(boot.window);
-    driver_.set_frame_hook([this] { host_->update(float(FrameDriver::kFrame)); });
+    // As in the desktop program, a reward paid this frame is delivered from
+    // the stand-in's worker thread before the frame runs.
+    driver_.set_frame_hook([this] {
+        host_->update(float(FrameDriver::kFrame));
+        host_->wait_for_events();
+    });
     // As on the phone, a full-screen ad takes the tap that lands on it.
     d.set_touch_filter([this](TouchPhase, int, Vec2) { return host_->tap(); });
     Register_Built_Levels();
@@ -136,6 +141,19 @@ bool Game::tap_level(int level) {
 
 bool Game::start_level(int level, const std::string& scene) {
     return open_level_map() && tap_level(level) && wait_for_scene(scene, 15);
+}
+
+bool Game::done_button_to_popup() {
+    Node* done = nullptr;
+    if (!wait_until(
+            [&] {
+                done = find_shown("BT_Done.png");
+                return done && done->opacity() == 255 && input_on();
+            },
+            10))
+        return false;
+    driver_.tap(centre(done));
+    return wait_until(level_complete_shown, 10);
 }
 
 void Level_Test::start(int level, const std::string& scene, uint64_t seed) {

@@ -67,6 +67,9 @@ public:
     bool tap_level(int level);
     // From the title screen through the map to the level's scene, settled.
     bool start_level(int level, const std::string& scene);
+    // Taps the overlay's done button once it pulses and waits for the
+    // level-complete popup to stand open.
+    bool done_button_to_popup();
 
 private:
     vl::test::Temp_Dir dir_{"velorin-play"};

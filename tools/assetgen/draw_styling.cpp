@@ -11,6 +11,10 @@ namespace {
 
 const RGBA kSkin = hex("#f5cba7");
 
+// The cap (300 x 180, centred at (345, 1690) on the body canvas) has its
+// brim's lower outline at y 1630 (y up).
+constexpr double kCapBrimBottom = 1630;
+
 // Dress-up body canvas 640 x 1800 (y up): feet 153, hips 900, shoulders 1430, eyes (337,1552).
 SHAPE(doll) {
     cairo_t* cr = p.cr;
@@ -48,6 +52,11 @@ SHAPE(doll) {
         circle(cr, 470, Y(880), 40);
         fill_line(cr, kSkin, 4, darker(kSkin, 0.6));
     } else if (part == "hair") {
+        // The hair draws over the cap (both at local z 2, the hair added
+        // later), so it stops below the cap's brim: the cap sits on it.
+        cairo_save(cr);
+        cairo_rectangle(cr, 0, Y(kCapBrimBottom), p.W, p.H);
+        cairo_clip(cr);
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
         ellipse(cr, ex, Y(ey + 10), hr * 1.18, hr * 1.2);
         ellipse(cr, ex, Y(ey - 40), hr * 0.92, hr * 1.02);
@@ -56,6 +65,7 @@ SHAPE(doll) {
         rrect(cr, ex - hr * 1.18, Y(ey), 60, 220, 30);
         rrect(cr, ex + hr * 1.18 - 60, Y(ey), 60, 220, 30);
         fill_line(cr, hex("#5b2c0f"), 4);
+        cairo_restore(cr);
     } else if (part == "blink") {
         for (int s = -1; s <= 1; s += 2) {
             ellipse(cr, ex + s * 42, Y(ey), 30, 24);

@@ -1,6 +1,7 @@
 #include "platform/backend/sdl/sdl_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 
 #include "platform/render/texture.h"
@@ -69,9 +70,27 @@ int SdlRenderer::height() const {
     return h;
 }
 
+void SdlRenderer::set_view(const Letterbox& view) {
+    submit();
+    view_ = view;
+    has_view_ = !view.identity();
+    apply_clip();
+}
+
 void SdlRenderer::begin_frame(Color4 clear) {
     submit();
+    has_clip_ = false;
     SDL_RenderSetClipRect(r_, nullptr);
+    if (has_view_) {
+        SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);  // the bands
+        SDL_RenderClear(r_);
+        SDL_Rect v{view_.x, view_.y, view_.w, view_.h};
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r_, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderFillRect(r_, &v);
+        apply_clip();
+        return;
+    }
     SDL_SetRenderDrawColor(r_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(r_);
 }
@@ -113,6 +132,11 @@ void SdlRenderer::draw_triangles(const Texture* tex, const Vertex* v, int nv, co
 
     const int base = int(verts_.size());
     verts_.insert(verts_.end(), v, v + nv);
+    if (has_view_)
+        for (auto it = verts_.begin() + base; it != verts_.end(); ++it) {
+            it->x = view_.out_x(it->x);
+            it->y = view_.out_y(it->y);
+        }
     size_t at = idx_.size();
     idx_.resize(at + size_t(ni));
     int* out = idx_.data() + at;
@@ -147,12 +171,31 @@ void SdlRenderer::submit() {
 
 void SdlRenderer::set_clip(const ClipRect* r) {
     submit();
-    if (r) {
-        SDL_Rect rect{r->x, r->y, std::max(0, r->w), std::max(0, r->h)};
-        SDL_RenderSetClipRect(r_, &rect);
-    } else {
-        SDL_RenderSetClipRect(r_, nullptr);
+    has_clip_ = r != nullptr;
+    if (r) clip_ = *r;
+    apply_clip();
+}
+
+void SdlRenderer::apply_clip() {
+    if (!has_view_) {
+        if (has_clip_) {
+            SDL_Rect rect{clip_.x, clip_.y, std::max(0, clip_.w), std::max(0, clip_.h)};
+            SDL_RenderSetClipRect(r_, &rect);
+        } else {
+            SDL_RenderSetClipRect(r_, nullptr);
+        }
+        return;
     }
+    // In output pixels, and never past the view into the bands.
+    int x0 = view_.x, y0 = view_.y, x1 = view_.x + view_.w, y1 = view_.y + view_.h;
+    if (has_clip_) {
+        x0 = std::max(x0, int(std::lround(view_.out_x(float(clip_.x)))));
+        y0 = std::max(y0, int(std::lround(view_.out_y(float(clip_.y)))));
+        x1 = std::min(x1, int(std::lround(view_.out_x(float(clip_.x + std::max(0, clip_.w))))));
+        y1 = std::min(y1, int(std::lround(view_.out_y(float(clip_.y + std::max(0, clip_.h))))));
+    }
+    SDL_Rect rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    SDL_RenderSetClipRect(r_, &rect);
 }
 
 void SdlRenderer::end_frame() { flush(); }

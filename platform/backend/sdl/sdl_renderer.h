@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/backend/sdl/letterbox.h"
 #include "platform/render/renderer.h"
 
 namespace vl {
@@ -33,6 +34,11 @@ public:
     void set_clip(const ClipRect* r) override;
     void end_frame() override;
 
+    // Where the screen goes in the output (a window's letterbox). Drawing
+    // stays in screen pixels; nothing reaches the bands but their colour.
+    void set_view(const Letterbox& view);
+    const Letterbox& view() const { return view_; }
+
     // Sends the pending batch to SDL and runs SDL's own command queue.
     void flush();
     SDL_Renderer* sdl() const { return r_; }
@@ -45,6 +51,7 @@ private:
     void on_texture_destroyed(uint64_t id);
     SDL_Texture* upload(const Texture* tex);
     void submit();
+    void apply_clip();
 
     SDL_Renderer* r_;
     int width_, height_;
@@ -56,6 +63,10 @@ private:
     SDL_Texture* batch_tex_ = nullptr;
     SDL_BlendMode batch_mode_ = SDL_BLENDMODE_BLEND;
     uint64_t geometry_calls_ = 0;
+    Letterbox view_;
+    bool has_view_ = false;  // else the whole output, untransformed
+    bool has_clip_ = false;
+    ClipRect clip_{};
 };
 
 }  // namespace vl
