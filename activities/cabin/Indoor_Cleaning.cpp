@@ -30,8 +30,6 @@ const Activity_Params kParams{
 };
 
 constexpr float kPanelMove = 0.5f;
-constexpr Color3 kLocked{166, 166, 166};
-constexpr Color3 kUnlocked{255, 255, 255};
 constexpr float kMirrorX = 350;  // right of this the vacuum turns to face left
 
 // Where the five pieces come to rest in the bin, in bin coordinates.
@@ -184,18 +182,14 @@ Indoor_Cleaning* Indoor_Cleaning::create() { return make_node<Indoor_Cleaning>()
 
 Scene* Indoor_Cleaning::createScene() { return Scene_With<Indoor_Cleaning>(); }
 
-Indoor_Cleaning::~Indoor_Cleaning() { clear_reward_listener_if(this); }
-
 bool Indoor_Cleaning::init() {
-    // A reward paid to a scene that has gone must not unlock a design here.
-    Unlock_Item = false;
     if (!Activity::init()) return false;
     schedule_update();
     return true;
 }
 
 void Indoor_Cleaning::on_exit() {
-    clear_reward_listener_if(this);
+    Drop_Reward();
     Activity::on_exit();
 }
 
@@ -241,8 +235,8 @@ void Indoor_Cleaning::Panel_Create() {
     Lay_Out<IC>(*this, kPanel);
     for (int i = 1; i <= kDesigns; ++i) put(circle(i), numbered("IC_Seat_Thumb_%d.png", i), middle(circle(i)));
     Sprite* locked = circle(kLockedDesign);
-    locked->set_color(kLocked);
     Badge = put(locked, "Reward_Ad.png", middle(locked));
+    Show_Locked(locked, Badge, true);
 }
 
 float Indoor_Cleaning::Progress_CNT(int items, int step) {
@@ -253,7 +247,7 @@ float Indoor_Cleaning::Progress_CNT(int items, int step) {
 
 float Indoor_Cleaning::fill_percent() const { return Progress_Fill ? Progress_Fill->percentage() : 0; }
 
-bool Indoor_Cleaning::design_locked() const { return circle(kLockedDesign)->color() == kLocked; }
+bool Indoor_Cleaning::design_locked() const { return Is_Locked(circle(kLockedDesign)); }
 
 // --- entries and exits -------------------------------------------------------
 
@@ -573,9 +567,8 @@ void Indoor_Cleaning::Design_Tap() {
         }
         for (Sprite* s : Cover) s->set_visible(false);
         Scale_In_out(c, 0, -1);
-        if (c->color() == kLocked) {
-            register_reward_listener(this);
-            BridgeClass::Show_Reward_Ad();
+        if (Is_Locked(c)) {
+            Ask_Reward();
         } else {
             Tool_Done_Particle({320, 568});
             Seat->set_texture(numbered("IC_Seat_Use_%d.png", i));
@@ -588,16 +581,12 @@ void Indoor_Cleaning::Design_Tap() {
     }
 }
 
-void Indoor_Cleaning::onUserEarnedReward() { Unlock_Item = true; }
-
 void Indoor_Cleaning::update(float) {
-    if (Unlock_Item.exchange(false)) Reward_Unlock();
+    if (Reward_Arrived()) Design_Unlocked();
 }
 
-void Indoor_Cleaning::Reward_Unlock() {
-    Badge->set_visible(false);
-    circle(kLockedDesign)->set_color(kUnlocked);
-    clear_reward_listener_if(this);
+void Indoor_Cleaning::Design_Unlocked() {
+    Show_Locked(circle(kLockedDesign), Badge, false);
     Tool_Done_Particle({320, 568});
     // The design tapped last, which need not be the locked one any more.
     if (Selected_Design >= 1) Seat->set_texture(numbered("IC_Seat_Use_%d.png", Selected_Design));

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "activities/Activity_Base.h"
-#include "shell/BridgeClass.h"
+#include "activities/Reward_Unlock.h"
 
 class Window_Popup;
 namespace vl {
@@ -12,21 +12,15 @@ class ParticleSystem;
 // Level 5: the child cleans and repairs a passenger cabin in eight tasks
 // (trash, vacuum, webs, the window close-up, mop, seat covers, sewing) and
 // picks a new seat design, one of which a rewarded ad unlocks.
-class Indoor_Cleaning : public Activity<Indoor_Cleaning>, public RewardAdListener {
+class Indoor_Cleaning : public Activity<Indoor_Cleaning>, public Reward_Unlock {
 public:
     static vl::Scene* createScene();
     static Indoor_Cleaning* create();
     Indoor_Cleaning();
-    ~Indoor_Cleaning() override;
     bool init() override;
     const char* class_name() const override { return "Indoor_Cleaning"; }
     void update(float dt) override;
     void on_exit() override;
-
-    void onRewardAdLoaded() override {}
-    void onRewardAdFailedToLoad() override {}
-    // From the ad SDK's thread: only the flag, the frame does the rest.
-    void onUserEarnedReward() override;
 
     void Panel_Create();
     void Panel_Entry_Exit(int direction);
@@ -103,7 +97,7 @@ private:
     void Cover_Tap();
     void Needle_Tap();
     void Design_Tap();
-    void Reward_Unlock();
+    void Design_Unlocked();
 
     // One pass of a wiping tool over its targets; see the work rows.
     enum class Pass { Dropped, Missed, Hit };
