@@ -109,11 +109,6 @@ void serve_the_order(play::Game& g) {
     ASSERT_TRUE(g.wait_until([] { return bubble() == nullptr; }, 1.5)) << "the bubble did not close";
 }
 
-void tap_done(play::Game& g) {
-    Node* done = nullptr;
-    ASSERT_TRUE(g.wait_until([&] { return (done = find_shown("BT_Done.png")) && play::input_on(); }, 1));
-    g.driver().tap(play::centre(done));
-    ASSERT_TRUE(g.wait_until(play::level_complete_shown, 5)) << dump_running_scene_json();
-}
+void tap_done(play::Game& g) { ASSERT_TRUE(g.done_button_to_popup()) << dump_running_scene_json(); }
 
 }  // namespace cafeteria

@@ -188,10 +188,7 @@ void choose_locked_design(play::Game& g) {
 }
 
 void press_done(play::Game& g) {
-    Sprite* button = scene()->overlay()->Done_Button();
-    ASSERT_TRUE(g.wait_until([&] { return button->opacity() == 255 && drawn(button); }, 4));
-    g.driver().tap(centre(button));
-    ASSERT_TRUE(g.wait_until(play::level_complete_shown, 5)) << dump_running_scene_json();
+    ASSERT_TRUE(g.done_button_to_popup()) << dump_running_scene_json();
     EXPECT_TRUE(PopupOpen);
 }
 
