@@ -170,34 +170,38 @@ void Pour_Maker::Switch_Off() {
     schedule_once([this](float) { Tool_Entry_Exit(); }, 0.5f, "Tool_Entry_Exit");
 }
 
-void Pour_Maker::Glass_Action() {
-    if (!squares_meet(Tool, Place) || Place->tag() != -1) return;
+bool Pour_Maker::Glass_Lands_On(Sprite* target) {
+    if (!squares_meet(Tool, target) || target->tag() != -1) return false;
     BridgeClass::Vibrate(35);
     Touch_Disable();
-    Place->set_tag(1);
+    target->set_tag(1);
+    Tool->set_visible(false);
+    return true;
+}
+
+void Pour_Maker::Next_Step_After_Drop() {
+    Reset_Began();
+    schedule_once([this](float) { Tool_Entry_Exit(); }, 0.55f, "Tool_Entry_Exit");
+}
+
+void Pour_Maker::Glass_Action() {
+    if (!Glass_Lands_On(Place)) return;
     Glass_Back->set_visible(true);
     Glass_Front->set_visible(true);
     if (Look.holder_empty)
         Holder->set_tag(1);  // stays on show, empty
     else
         Holder->set_visible(false);
-    Tool->set_visible(false);
     Particle(this, Place->position(), 0.1f, false, 5);
-    Reset_Began();
-    schedule_once([this](float) { Tool_Entry_Exit(); }, 0.55f, "Tool_Entry_Exit");
+    Next_Step_After_Drop();
 }
 
 void Pour_Maker::GlassRmv_Action() {
-    if (!squares_meet(Tool, Holder) || Holder->tag() != -1) return;
-    BridgeClass::Vibrate(35);
-    Touch_Disable();
-    Holder->set_tag(1);
+    if (!Glass_Lands_On(Holder)) return;
     Holder->set_texture("CLDRNK_FullGlassThumb.png");
     Holder->set_visible(true);
-    Tool->set_visible(false);
     Tool_Done_Particle(Holder->position());
-    Reset_Began();
-    schedule_once([this](float) { Tool_Entry_Exit(); }, 0.55f, "Tool_Entry_Exit");
+    Next_Step_After_Drop();
 }
 
 void Pour_Maker::Tool_End() {

@@ -58,6 +58,10 @@ protected:
     void Build_Scene() override;
     void Tool_Ready() override;
     void Tool_Step(int step) override;
+    // The held glass lands on `target` (still untouched): it buzzes, input
+    // holds until the next hint and the target is marked done.
+    bool Glass_Lands_On(vl::Sprite* target);
+    void Next_Step_After_Drop();
 
     // Step rows' pieces.
     vl::Sprite* Free_Holder() const;
