@@ -181,17 +181,18 @@ void LevelScreen::Level_ThumbClick(Button* button) {
 }
 
 void LevelScreen::Replace_Scene() {
+    // A level with no scene starts nothing, online too (no loading screen and
+    // ad for it); the map must not stay dead.
+    if (!Level_Scene(Selected_Level)) {
+        Touch_Enable();
+        return;
+    }
     if (InternetStatus::hasInternetConnection() && Second_CNT >= 60) {
         auto& store = Settings::instance();
         store.set_bool(KEY_Replace_Time, true);
         store.flush();
         Director::instance().replace_scene(
             Transition::create(Transition::Style::Fade, 0.5f, Loading_Screen::createScene()));
-        return;
-    }
-    // A level with no scene starts nothing; the map must not stay dead.
-    if (!Level_Scene(Selected_Level)) {
-        Touch_Enable();
         return;
     }
     Common_ReplaceScene();

@@ -44,12 +44,10 @@ const Order_Case kCases[] = {
     {"natural_order_online", "1,2,3,4,5,6,7,8,9,10", true, 4},
 };
 
-// What runs once next was tapped: the next level's scene when it is built;
-// otherwise nothing starts, and the popup (offline) or the loading screen
-// (online) stays.
+// What runs once next was tapped: the next level's scene when it is built,
+// otherwise the level map.
 std::string after_next(const Order_Case& c) {
-    if (Level_Scene(c.next_level)) return kLevelScene[c.next_level];
-    return c.online ? "Loading_Screen" : "Cargo_Loading";
+    return Level_Scene(c.next_level) ? kLevelScene[c.next_level] : "LevelScreen";
 }
 
 void PrintTo(const Order_Case& c, std::ostream* os) { *os << c.name; }

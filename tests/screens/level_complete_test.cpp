@@ -6,6 +6,7 @@
 #include "platform/scene/menu.h"
 #include "platform/scene/sprite.h"
 #include "platform/services/settings.h"
+#include "screens/Common_ReplaceScene.h"
 #include "screens/LevelScreen.h"
 #include "screens/Setting_Panel.h"
 #include "shell/Globals.h"
@@ -77,6 +78,32 @@ TEST_F(Level_Complete, NextOnlineGoesThroughTheLoadingScreen) {
     EXPECT_EQ(IS_LEVEL_NEXT, 0);
     EXPECT_EQ(g_made_levels.back(), 1);
 }
+
+// Next to a level with no scene leads to the level map, offline at once and
+// online after the loading screen and its ad, never to a screen that stays.
+class Level_Complete_Next : public Level_Complete, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(Level_Complete_Next, ToALevelWithoutASceneLeadsToTheLevelMap) {
+    const bool online = GetParam();
+    host.online = online;
+    First_Time_Enter = true;
+    Second_CNT = 0;
+    Test_Activity* a = play(3);
+    ASSERT_TRUE(a);
+    Register_Level_Scene(1, nullptr);  // next after place 1 (level 3) is level 1
+    tap(complete(a)->LC_Next_Button());
+    if (online) {
+        EXPECT_EQ(Selected_Level, 1);
+        ASSERT_TRUE(wait_for("Loading_Screen", 2));
+    }
+    ASSERT_TRUE(wait_for("LevelScreen", 7)) << scene_name();
+    EXPECT_EQ(host.count("interstitial"), online ? 1 : 0);
+    EXPECT_EQ(g_made_levels, std::vector<int>{3});
+    EXPECT_FALSE(PopupOpen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Connectivity, Level_Complete_Next, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "online" : "offline"); });
 
 TEST_F(Level_Complete, ReplayKeepsTheClickPositionAndLevelMapResetsTheLevel) {
     Test_Activity* a = play(2);

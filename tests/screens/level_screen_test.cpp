@@ -129,6 +129,28 @@ TEST_F(Level_Map, ALevelWithoutAScenStartsNothing) {
     EXPECT_TRUE(g_made_levels.empty());
 }
 
+// Online, with an interstitial due, such a level must not open the loading
+// screen either: nothing would come after it.
+TEST_F(Level_Map, ALevelWithoutAScenStartsNothingOnlineToo) {
+    host.online = true;
+    First_Time_Enter = true;
+    Register_Level_Scene(9, nullptr);
+    LevelScreen* map = open_map();
+    Director::instance().events().set_enabled(true);
+    advance(4.6);
+    ASSERT_GE(Second_CNT, 60);
+    tap(map->Level_Button(9));
+    advance(2);
+    EXPECT_EQ(scene_name(), "LevelScreen");
+    EXPECT_TRUE(Director::instance().events().enabled());
+    EXPECT_FALSE(Settings::instance().get_bool(KEY_Replace_Time));
+    // The map still takes the next tap.
+    tap(map->Level_Button(3));
+    ASSERT_TRUE(wait_for("Loading_Screen", 3));
+    ASSERT_TRUE(wait_for("Test_Activity", 7));
+    EXPECT_EQ(g_made_levels, std::vector<int>{3});
+}
+
 TEST_F(Level_Map, BackKeyAndBackButtonLeaveForTheTitleScreen) {
     open_map();
     Director::instance().events().set_enabled(true);

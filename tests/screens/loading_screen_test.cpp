@@ -1,5 +1,8 @@
+#include <string>
+
 #include "platform/runtime/director.h"
 #include "platform/scene/sprite.h"
+#include "screens/Common_ReplaceScene.h"
 #include "screens/Loading_Screen.h"
 #include "shell/Globals.h"
 #include "tests/screens/screens_fixture.h"
@@ -68,12 +71,28 @@ TEST_F(Loading, NextLevelPassageClearsIsLevelNext) {
     EXPECT_EQ(host.count("interstitial"), 1);
 }
 
-TEST_F(Loading, LevelOutsideTheTableLeavesTheLoadingScreenUp) {
+// With nothing to start the loading screen must still end: after its ad it
+// goes to the level map, whether the level is outside the table or has no scene.
+class Loading_Nothing : public Screens, public ::testing::WithParamInterface<int> {};
+
+TEST_P(Loading_Nothing, LeadsToTheLevelMapAfterTheAd) {
     First_Time_Enter = true;
-    Selected_Level = 11;
+    IS_LEVEL_NEXT = 1;
+    Register_Level_Scene(4, nullptr);
+    Selected_Level = GetParam();
     Director::instance().run_with_scene(Loading_Screen::createScene());
-    advance(7);
+    advance(4.9);
     EXPECT_EQ(scene_name(), "Loading_Screen");
+    ASSERT_TRUE(wait_for("LevelScreen", 2)) << scene_name();
+    EXPECT_EQ(host.count("interstitial"), 1);
+    EXPECT_EQ(IS_LEVEL_NEXT, 0);
+    EXPECT_EQ(Selected_Level, 0);
+    EXPECT_TRUE(g_made_levels.empty());
 }
+
+// Outside the table on either side, and level 4 with its scene taken away.
+INSTANTIATE_TEST_SUITE_P(Levels, Loading_Nothing, ::testing::Values(11, -1, 4), [](const auto& info) {
+    return info.param < 0 ? std::string("level_minus_1") : "level_" + std::to_string(info.param);
+});
 
 }  // namespace
