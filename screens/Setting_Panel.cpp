@@ -111,6 +111,17 @@ bool Setting_Panel::init() {
     };
     auto& events = Director::instance().events();
     events.add_with_scene_graph_priority(Listener, this);
+    // An open popup comes before the scene under it: a widget there (the
+    // make-up strip lies under the level-complete buttons) would otherwise
+    // swallow the tap first.
+    Modal = TouchListenerOne::create();
+    Modal->swallow = true;
+    Modal->on_began = [this](Touch* touch, Event*) {
+        if (!Setting_Open_ && !Exit_Open_ && !LC_Open) return false;
+        if (Listener->enabled()) On_Touch_Began(touch);
+        return true;
+    };
+    events.add_with_scene_graph_priority(Modal, this);
     auto* keys = KeyboardListener::create();
     keys->on_key_released = [this](int code, Event*) { On_Key_Released(code); };
     events.add_with_scene_graph_priority(keys, this);

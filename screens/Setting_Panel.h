@@ -9,6 +9,7 @@ class Audio;
 class Menu;
 class MenuItemImage;
 class TouchListenerAll;
+class TouchListenerOne;
 class KeyboardListener;
 struct Touch;
 }  // namespace vl
@@ -135,4 +136,5 @@ private:
     int Exit_Open_ = 0;
     bool LC_Open = false;
     vl::TouchListenerAll* Listener = nullptr;
+    vl::TouchListenerOne* Modal = nullptr;
 };

@@ -105,6 +105,23 @@ TEST_P(Level_Complete_Next, ToALevelWithoutASceneLeadsToTheLevelMap) {
 INSTANTIATE_TEST_SUITE_P(Connectivity, Level_Complete_Next, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "online" : "offline"); });
 
+// A scene's own widget under the popup's buttons (the make-up strip lies
+// there) must not take their taps: the open popup comes first.
+TEST_F(Level_Complete, PopupButtonsWorkOverAWidgetOfTheScene) {
+    Test_Activity* a = play(3);
+    ASSERT_TRUE(a);
+    Setting_Panel* stn = complete(a);
+    int pressed = 0;
+    Button* under = Button::create("LD_BG.png");
+    under->set_position({320, 568});
+    under->set_callback([&](Button*, Button::TouchEvent) { ++pressed; });
+    a->add_child(under, 1);
+    tap(stn->LC_Next_Button());
+    EXPECT_EQ(pressed, 0);
+    ASSERT_TRUE(wait_for("Test_Activity", 2));
+    EXPECT_EQ(g_made_levels, (std::vector<int>{3, 1}));
+}
+
 TEST_F(Level_Complete, ReplayKeepsTheClickPositionAndLevelMapResetsTheLevel) {
     Test_Activity* a = play(2);
     ASSERT_TRUE(a);
