@@ -16,19 +16,6 @@ using play::count_effect;
 
 namespace {
 
-// The scene class of each level, as the level dispatch names them.
-const char* const kLevelScene[11] = {"",
-                                     "Cabin_View",
-                                     "Cafeteria",
-                                     "Cargo_Loading",
-                                     "Immegration_Department",
-                                     "Indoor_Cleaning",
-                                     "Dressup_View",
-                                     "Outdoor_Cleaning_View",
-                                     "Makeup_View",
-                                     "Minigame_LevelScreen",
-                                     "Plane_View"};
-
 struct Order_Case {
     const char* name;
     const char* order;
@@ -47,7 +34,7 @@ const Order_Case kCases[] = {
 // What runs once next was tapped: the next level's scene when it is built,
 // otherwise the level map.
 std::string after_next(const Order_Case& c) {
-    return Level_Scene(c.next_level) ? kLevelScene[c.next_level] : "LevelScreen";
+    return Level_Scene(c.next_level) ? play::level_scene(c.next_level) : "LevelScreen";
 }
 
 void PrintTo(const Order_Case& c, std::ostream* os) { *os << c.name; }

@@ -177,10 +177,11 @@ void choose_locked_design(play::Game& g) {
     IC* ic = scene();
     Sprite* locked = ic->circle(IC::kLockedDesign);
     ASSERT_TRUE(g.wait_until([&] { return drawn(locked) && locked->scale_x() == 1.0f && !play::busy(locked); }, 4));
+    const int paid = g.host().state().rewards_paid;
     g.driver().tap(centre(locked));
     EXPECT_TRUE(g.host().state().rewarded_shown);
     EXPECT_EQ(ic->seat()->file_name(), "IC_Sheet.png");
-    ASSERT_TRUE(g.wait_until([&] { return g.host().state().rewards_paid == 1; }, 5));
+    ASSERT_TRUE(g.wait_until([&] { return g.host().state().rewards_paid == paid + 1; }, 5));
     g.host().wait_for_events();
     ASSERT_TRUE(g.wait_until([&] { return ic->seat()->file_name() == "IC_Seat_Use_2.png"; }, 1));
     EXPECT_FALSE(ic->design_locked());

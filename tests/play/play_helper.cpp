@@ -162,6 +162,21 @@ void Level_Test::start(int level, const std::string& scene, uint64_t seed) {
     ASSERT_TRUE(game_->start_level(level, scene)) << running_scene_name();
 }
 
+const char* level_scene(int level) {
+    static const char* const kScene[11] = {"",
+                                           "Cabin_View",
+                                           "Cafeteria",
+                                           "Cargo_Loading",
+                                           "Immegration_Department",
+                                           "Indoor_Cleaning",
+                                           "Dressup_View",
+                                           "Outdoor_Cleaning_View",
+                                           "Makeup_View",
+                                           "Minigame_LevelScreen",
+                                           "Plane_View"};
+    return level >= 1 && level <= 10 ? kScene[level] : "";
+}
+
 Node* shown_scene() {
     Scene* s = Director::instance().running_scene();
     if (s && s->is_transition()) return static_cast<Transition*>(s)->incoming();

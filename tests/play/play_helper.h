@@ -89,6 +89,10 @@ private:
     std::unique_ptr<Game> game_;
 };
 
+// The scene class that level 1 to 10 starts, as the level table registers
+// them ("" for another number).
+const char* level_scene(int level);
+
 // --- reading the running scene graph ---------------------------------------
 // The scene on screen (the incoming one during a transition).
 vl::Node* shown_scene();
