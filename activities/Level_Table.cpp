@@ -14,7 +14,8 @@
 #include "screens/Common_ReplaceScene.h"
 #include "screens/Minigame_LevelScreen.h"
 
-// The levels whose scenes exist so far; a level missing here starts nothing.
+// The levels whose scenes exist; a level missing here starts nothing from the
+// level map, and the loading screen or next lead to the map instead.
 void Register_Built_Levels() {
     struct Entry {
         int level;
