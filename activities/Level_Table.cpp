@@ -14,8 +14,8 @@
 #include "screens/Common_ReplaceScene.h"
 #include "screens/Minigame_LevelScreen.h"
 
-// The levels whose scenes exist; a level missing here starts nothing from the
-// level map, and the loading screen or next lead to the map instead.
+// The levels whose scenes exist; a level missing here starts nothing (the
+// loading screen leads to the level map instead).
 void Register_Built_Levels() {
     struct Entry {
         int level;

@@ -21,11 +21,16 @@ Level_Scene_Factory Level_Scene(int level) {
     return g_levels[level];
 }
 
-void Common_ReplaceScene() {
-    Scene* next = nullptr;
-    if (Level_Scene_Factory make = Level_Scene(Selected_Level)) next = make();
-    if (!next) next = LevelScreen::createScene();
-    if (!next) return;
+bool Common_ReplaceScene() {
+    Level_Scene_Factory make = nullptr;
+    if (Selected_Level == 0)
+        make = &LevelScreen::createScene;
+    else
+        make = Level_Scene(Selected_Level);
+    if (!make) return false;
+    Scene* next = make();
+    if (!next) return false;
     // The whole stack: a level may be left from a sub-scene pushed over it.
     Director::instance().replace_all_scenes(Transition::create(Transition::Style::FadeUp, 0.5f, next));
+    return true;
 }

@@ -15,6 +15,6 @@ Level_Scene_Factory Level_Scene(int level);
 
 // Replaces the whole scene stack by the scene of `Selected_Level` with a
 // 0.5 s fade-up: 0 is the level map, 1 to 10 the registered levels. A number
-// outside the table, or a level with no scene, leads to the level map: the
-// loading screen and the level-complete popup have nothing else to show.
-void Common_ReplaceScene();
+// outside the table, or a level with no scene yet, starts nothing. Returns
+// whether a scene was started.
+bool Common_ReplaceScene();

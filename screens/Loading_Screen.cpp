@@ -111,6 +111,10 @@ void Loading_Screen::MainScreen_Scene() {
 
 void Loading_Screen::Replace_Scene() {
     BridgeClass::Show_Admob_FullAd();
+    if (Common_ReplaceScene()) return;
+    // Nothing to start (a level with no scene, a number outside the table):
+    // the level map, rather than a loading screen that never ends.
+    Selected_Level = 0;
     Common_ReplaceScene();
 }
 

@@ -9,7 +9,7 @@ struct Touch;
 
 // Five seconds with a filling bar. The first showing in a process leads to
 // the title screen; every later one shows the interstitial and starts
-// `Selected_Level`.
+// `Selected_Level`, or the level map when that level has no scene.
 class Loading_Screen : public vl::Layer {
 public:
     static vl::Scene* createScene();

@@ -31,10 +31,12 @@ const Order_Case kCases[] = {
     {"natural_order_online", "1,2,3,4,5,6,7,8,9,10", true, 4},
 };
 
-// What runs once next was tapped: the next level's scene when it is built,
-// otherwise the level map.
+// What runs once next was tapped: the next level's scene when it is built;
+// otherwise nothing starts and the popup stays (offline), or the loading
+// screen leads to the level map (online).
 std::string after_next(const Order_Case& c) {
-    return Level_Scene(c.next_level) ? play::level_scene(c.next_level) : "LevelScreen";
+    if (Level_Scene(c.next_level)) return play::level_scene(c.next_level);
+    return c.online ? "LevelScreen" : "Cargo_Loading";
 }
 
 void PrintTo(const Order_Case& c, std::ostream* os) { *os << c.name; }

@@ -79,11 +79,12 @@ TEST_F(Level_Complete, NextOnlineGoesThroughTheLoadingScreen) {
     EXPECT_EQ(g_made_levels.back(), 1);
 }
 
-// Next to a level with no scene leads to the level map, offline at once and
-// online after the loading screen and its ad, never to a screen that stays.
+// Next to a level with no scene never leaves a screen up for good: online
+// the loading screen, after its ad, leads to the level map; offline nothing
+// starts and the popup's other buttons still work.
 class Level_Complete_Next : public Level_Complete, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(Level_Complete_Next, ToALevelWithoutASceneLeadsToTheLevelMap) {
+TEST_P(Level_Complete_Next, ToALevelWithoutASceneEndsOnTheLevelMap) {
     const bool online = GetParam();
     host.online = online;
     First_Time_Enter = true;
@@ -91,10 +92,16 @@ TEST_P(Level_Complete_Next, ToALevelWithoutASceneLeadsToTheLevelMap) {
     Test_Activity* a = play(3);
     ASSERT_TRUE(a);
     Register_Level_Scene(1, nullptr);  // next after place 1 (level 3) is level 1
-    tap(complete(a)->LC_Next_Button());
+    Setting_Panel* stn = complete(a);
+    tap(stn->LC_Next_Button());
+    EXPECT_EQ(Selected_Level, 1);
     if (online) {
-        EXPECT_EQ(Selected_Level, 1);
         ASSERT_TRUE(wait_for("Loading_Screen", 2));
+    } else {
+        advance(1);
+        ASSERT_EQ(scene_name(), "Test_Activity");
+        EXPECT_TRUE(stn->Level_Complete_Open());
+        tap(stn->LC_Level_Button());
     }
     ASSERT_TRUE(wait_for("LevelScreen", 7)) << scene_name();
     EXPECT_EQ(host.count("interstitial"), online ? 1 : 0);
