@@ -181,13 +181,8 @@ void LevelScreen::Level_ThumbClick(Button* button) {
 }
 
 void LevelScreen::Replace_Scene() {
-    // A level with no scene starts nothing, online too (no loading screen and
-    // ad for it); the map must not stay dead.
-    if (!Level_Scene(Selected_Level)) {
-        Touch_Enable();
-        return;
-    }
-    if (InternetStatus::hasInternetConnection() && Second_CNT >= 60) {
+    // A level with no scene gets no loading screen and ad either.
+    if (Level_Scene(Selected_Level) && InternetStatus::hasInternetConnection() && Second_CNT >= 60) {
         auto& store = Settings::instance();
         store.set_bool(KEY_Replace_Time, true);
         store.flush();
@@ -195,5 +190,6 @@ void LevelScreen::Replace_Scene() {
             Transition::create(Transition::Style::Fade, 0.5f, Loading_Screen::createScene()));
         return;
     }
-    Common_ReplaceScene();
+    // Nothing started (no scene for the level): the map must not stay dead.
+    if (!Common_ReplaceScene()) Touch_Enable();
 }

@@ -151,6 +151,20 @@ TEST_F(Level_Map, ALevelWithoutAScenStartsNothingOnlineToo) {
     EXPECT_EQ(g_made_levels, std::vector<int>{3});
 }
 
+// A level whose scene cannot be made leaves the map taking touches too.
+TEST_F(Level_Map, ALevelWhoseSceneFailsLeavesTheMapAlive) {
+    Register_Level_Scene(5, [] { return static_cast<Scene*>(nullptr); });
+    LevelScreen* map = open_map();
+    Director::instance().events().set_enabled(true);
+    advance(4.6);
+    tap(map->Level_Button(5));
+    advance(2);
+    EXPECT_EQ(scene_name(), "LevelScreen");
+    tap(map->Level_Button(6));
+    ASSERT_TRUE(wait_for("Test_Activity", 3));
+    EXPECT_EQ(g_made_levels, std::vector<int>{6});
+}
+
 TEST_F(Level_Map, BackKeyAndBackButtonLeaveForTheTitleScreen) {
     open_map();
     Director::instance().events().set_enabled(true);
