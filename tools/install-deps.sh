@@ -2,13 +2,13 @@
 # Installs the Debian packages that are missing, and only those:
 #   install-deps.sh run    what building and running the game need
 #   install-deps.sh test   that, and what the tests need (the JDK, the test
-#                          libraries, Xvfb)
+#                          libraries, Xvfb, clang and its fuzzer runtime)
 # As root it runs apt-get; otherwise through sudo; with neither it prints the
 # packages to install and exits with code 1.
 set -euo pipefail
 run=(cmake make g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
      libcairo2-dev libmp3lame-dev espeak-ng libtinyxml2-dev zlib1g-dev fonts-dejavu-core libgl1-mesa-dri)
-test=(libgtest-dev libbenchmark-dev openjdk-17-jdk-headless xvfb xauth)
+test=(libgtest-dev libbenchmark-dev openjdk-17-jdk-headless xvfb xauth clang libclang-rt-14-dev)
 case "${1:-run}" in
   run) pkgs=("${run[@]}") ;;
   test) pkgs=("${run[@]}" "${test[@]}") ;;

@@ -98,10 +98,9 @@ bool parse_int(const std::string& s, int& v) {
     return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
-// Parses a whole file; on any fault returns false with a reason and leaves
-// `out` empty.
-bool parse_file(const std::string& data, std::map<std::string, std::pair<char, std::string>>& out,
-                std::string& why) {
+}  // namespace
+
+bool parse_settings_file(const std::string& data, SettingsEntries& out, std::string& why) {
     out.clear();
     auto fail = [&](std::string reason) {
         out.clear();
@@ -149,6 +148,8 @@ bool parse_file(const std::string& data, std::map<std::string, std::pair<char, s
     }
     return true;
 }
+
+namespace {
 
 bool write_all(int fd, const std::string& s) {
     size_t done = 0;
@@ -269,9 +270,9 @@ void Settings::ensure_loaded_locked() {
     }
     std::ostringstream ss;
     ss << in.rdbuf();
-    std::map<std::string, std::pair<char, std::string>> parsed;
+    SettingsEntries parsed;
     std::string why;
-    if (!parse_file(ss.str(), parsed, why)) {
+    if (!parse_settings_file(ss.str(), parsed, why)) {
         logf("settings: %s %s; starting with no settings", path.c_str(), why.c_str());
         return;
     }

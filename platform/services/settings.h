@@ -2,8 +2,15 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 
 namespace vl {
+
+// A settings file's entries: key to type ('b', 'i' or 's') and value.
+using SettingsEntries = std::map<std::string, std::pair<char, std::string>>;
+// The reader behind every load (the format is below): false, with the
+// reason, for anything but a whole well-formed file, leaving `out` empty.
+bool parse_settings_file(const std::string& data, SettingsEntries& out, std::string& why);
 
 // The key-value settings store. Values live in memory and reach the disk on
 // flush(), which replaces the file atomically: a crash mid-write leaves the

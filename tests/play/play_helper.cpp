@@ -41,7 +41,8 @@ Game::Game(Boot boot) {
     ++g_boots;
     auto& d = Director::instance();
     d.reset();
-    Settings::set_folder(dir_.path());
+    data_dir_ = boot.data_dir.empty() ? dir_.path() : boot.data_dir;
+    Settings::set_folder(data_dir_);
     set_url_opener_dry_run(true);
     random_seed(boot.seed);
     host_ = std::make_unique<DesktopHost>(boot.host);

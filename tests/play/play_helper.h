@@ -24,6 +24,9 @@ struct Boot {
     uint64_t seed = 1;
     DesktopConfig host = offline_host();
     vl::Size window{640, 1136};
+    // Where the settings live; "" is a fresh temporary folder that goes
+    // away with the game.
+    std::string data_dir{};
 
     static DesktopConfig offline_host() {
         DesktopConfig c;
@@ -32,8 +35,9 @@ struct Boot {
     }
 };
 
-// One booted game. Settings live in a fresh temporary folder that goes away
-// with the object; the director is reset on both ends.
+// One booted game. Settings live in `Boot::data_dir`, by default a fresh
+// temporary folder that goes away with the object; the director is reset on
+// both ends.
 class Game {
 public:
     explicit Game(Boot boot = {});
@@ -47,7 +51,7 @@ public:
 
     vl::FrameDriver& driver() { return driver_; }
     DesktopHost& host() { return *host_; }
-    const std::string& data_dir() const { return dir_.path(); }
+    const std::string& data_dir() const { return data_dir_; }
 
     // Frames until pred holds (checked after every frame) or the simulated
     // timeout passes. True when it held.
@@ -73,6 +77,7 @@ public:
 
 private:
     vl::test::Temp_Dir dir_{"velorin-play"};
+    std::string data_dir_;
     std::unique_ptr<DesktopHost> host_;
     vl::FrameDriver driver_;
 };

@@ -3,16 +3,19 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <csignal>
 #include <cstdio>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +23,7 @@
 #include "platform/runtime/director.h"
 #include "platform/services/log.h"
 #include "tests/common/temp_dir.h"
+#include "tests/common/tiny_disk.h"
 
 namespace fs = std::filesystem;
 using vl::Settings;
@@ -39,6 +43,13 @@ std::string with_crc(const std::string& body, int entries) {
     std::snprintf(end, sizeof end, "end %d %08lx\n", entries,
                   crc32(0L, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size())));
     return body + end;
+}
+
+// Files in the folder other than the settings file itself.
+int temp_files_in(const std::string& dir) {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(dir)) n += e.path().filename() != "settings.txt";
+    return n;
 }
 
 void write_file(const std::string& path, const std::string& data) {
@@ -275,6 +286,146 @@ TEST_F(SettingsStore, TwoProcessesFlushingNeverTearTheFile) {
     EXPECT_EQ(torn, 0) << "of " << reads << " reads";
     for (const auto& e : fs::directory_iterator(dir))
         EXPECT_EQ(e.path().filename(), "settings.txt") << "left behind";
+}
+
+// A thousand kills at random moments of a flushing game, from one process
+// and from two at once: after each the file reads back as one whole flush,
+// and the next flush clears what the killed ones left.
+class KilledWhileFlushing : public SettingsStore, public ::testing::WithParamInterface<int> {
+protected:
+    // The text a writer stores with a sequence number, long enough that a
+    // kill lands inside the write now and then.
+    static std::string pad(int writer, int seq) { return std::string(500 + size_t(seq) * 37 % 3000, char('a' + writer)); }
+    void store(Settings& s, int writer, int seq) {
+        s.set_int("Writer", writer);
+        s.set_int("Seq", seq);
+        s.set_string("Pad", pad(writer, seq));
+    }
+    int temp_files() const { return temp_files_in(dir); }
+    // Endless writers never outlive the round, however it ends.
+    struct Writers {
+        std::vector<pid_t> pids;
+        // Killed and reaped; false when one had ended by itself.
+        bool kill_all() {
+            bool all_killed = true;
+            for (pid_t p : pids) kill(p, SIGKILL);
+            for (pid_t p : pids) {
+                int status = 0;
+                all_killed = waitpid(p, &status, 0) == p && WIFSIGNALED(status) && all_killed;
+            }
+            pids.clear();
+            return all_killed;
+        }
+        ~Writers() { kill_all(); }
+    };
+};
+
+TEST_P(KilledWhileFlushing, AThousandKillsAlwaysLeaveOneWholeFlush) {
+    const int writers = GetParam();
+    constexpr int kKills = 1000;
+    std::mt19937 rng{uint32_t(writers)};
+    Settings& first = fresh();
+    store(first, 9, 0);
+    ASSERT_TRUE(first.flush());
+
+    int torn = 0, cut_mid_write = 0, newer = 0;
+    std::string first_torn;
+    for (int round = 0; round < kKills; ++round) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        Writers running;
+        for (int w = 0; w < writers; ++w) {
+            pid_t p = fork();
+            ASSERT_GE(p, 0);
+            if (p == 0) {
+                prctl(PR_SET_PDEATHSIG, SIGKILL);
+                close(ready[0]);
+                Settings& s = fresh();
+                for (int seq = 1;; ++seq) {
+                    store(s, w, seq);
+                    if (seq == 1 && write(ready[1], "r", 1) != 1) _exit(1);
+                    s.flush();
+                }
+            }
+            running.pids.push_back(p);
+        }
+        close(ready[1]);
+        // Every writer is at its first flush; the kill comes up to 3 ms on.
+        char c;
+        for (int w = 0; w < writers; ++w) ASSERT_EQ(read(ready[0], &c, 1), 1);
+        close(ready[0]);
+        usleep(useconds_t(rng() % 3000));
+        EXPECT_TRUE(running.kill_all()) << "a writer ended before its kill";
+        cut_mid_write += temp_files() > 0;
+
+        log.clear();
+        Settings& r = fresh();
+        const int writer = r.get_int("Writer", -1), seq = r.get_int("Seq", -1);
+        newer += seq > 0;
+        if (!log.empty() || writer < 0 || seq < 0 || r.get_string("Pad") != pad(writer, seq)) {
+            if (torn++ == 0) first_torn = "round " + std::to_string(round) + ": " + (log.empty() ? "" : log.front());
+        }
+    }
+    EXPECT_EQ(torn, 0) << "of " << kKills << " kills; the first: " << first_torn;
+    // Kills that landed inside a write, and rounds where a flush had
+    // completed: both kinds of moment were tried.
+    EXPECT_GT(cut_mid_write, 0);
+    EXPECT_GT(newer, 0);
+    std::printf("%d kills of %d writer(s): %d inside a write, %d after a whole flush of theirs\n", kKills, writers,
+                cut_mid_write, newer);
+
+    Settings& last = fresh();
+    store(last, 9, 1);
+    ASSERT_TRUE(last.flush());
+    EXPECT_EQ(temp_files(), 0) << "left behind by the killed writers";
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, KilledWhileFlushing, ::testing::Values(1, 2),
+                         [](const auto& info) { return info.param == 1 ? "OneProcess" : "TwoProcesses"; });
+
+// A full disk: the flush fails and says so, the old file stays as it was,
+// the values stay in memory, and once there is room again the next flush
+// writes them. The disk is a tiny tmpfs in a child's own mount namespace.
+TEST_F(SettingsStore, AFlushOnAFullDiskFailsAndKeepsTheOldFile) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        vl::test::Tiny_Disk disk(dir, 64 << 10);
+        if (!disk.mounted()) {
+            std::fprintf(stderr, "%s\n", disk.why().c_str());
+            _exit(77);
+        }
+        auto check = [](bool ok, const char* what) {
+            if (!ok) {
+                std::fprintf(stderr, "failed: %s\n", what);
+                _exit(1);
+            }
+        };
+        Settings& s = fresh();
+        s.set_bool("SoundOn", true);
+        s.set_string("Name", "Ada");
+        check(s.flush(), "the first flush");
+        const std::string before = read_file(s.file_path());
+        check(disk.fill(), "filling the disk");
+        s.set_string("Name", std::string(5000, 'x'));
+        log.clear();
+        check(!s.flush(), "a flush on the full disk fails");
+        check(logged("No space left on device"), "the failure is logged");
+        check(s.get_string("Name").size() == 5000, "the value stays in memory");
+        check(read_file(s.file_path()) == before, "the old file stays");
+        check(temp_files_in(dir) == 1, "no temporary file stays (only the filler)");
+        check(fresh().get_string("Name") == "Ada", "a new process reads the old value");
+        Settings& again = fresh();
+        again.set_string("Name", "Grace");
+        disk.empty_fill();
+        check(again.flush() && fresh().get_string("Name") == "Grace", "with room again the flush goes through");
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "this machine lets a test mount no filesystem of its own";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // Whenever it happens, each write and flush shows in the trace with its

@@ -1,0 +1,173 @@
+#include "host/desktop/DesktopConfig.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fstream>
+
+#include "platform/services/lines.h"
+#include "platform/services/log.h"
+
+namespace {
+
+constexpr int kDefaultBannerPx = 50;
+// Taller than the design height makes no sense for a banner.
+constexpr int kMaxBannerPx = 1136;
+
+void note(std::vector<std::string>* messages, const std::string& m) {
+    vl::log_line("desktop host: " + m);
+    if (messages) messages->push_back(m);
+}
+
+// The first problem the program must stop for, when it asked to know.
+void fail(std::string* error, const std::string& m) {
+    if (error && error->empty()) *error = m;
+}
+
+// A config file that cannot be read keeps the defaults and stops the program.
+bool cannot_read(const std::string& name, const std::string& why, std::vector<std::string>* messages,
+                 std::string* error) {
+    note(messages, "cannot read the config file " + name + " (" + why + "); keeping the defaults");
+    fail(error, "cannot read the config file " + name + ": " + why);
+    return false;
+}
+
+void set_banner_px(DesktopConfig& cfg, const std::string& text, std::vector<std::string>* messages,
+                   std::string* error) {
+    int v = 0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() || v < 0 || v > kMaxBannerPx) {
+        std::string m = "banner height \"" + text + "\" is not a whole number from 0 to 1136";
+        note(messages, m + "; using " + std::to_string(kDefaultBannerPx));
+        fail(error, m);
+        cfg.banner_px = kDefaultBannerPx;
+        return;
+    }
+    cfg.banner_px = v;
+}
+
+// A config line is a key and a short value.
+constexpr size_t kMaxLine = 4096;
+
+bool parse_bool(const std::string& s, bool& out) {
+    if (s == "true" || s == "1") out = true;
+    else if (s == "false" || s == "0") out = false;
+    else return false;
+    return true;
+}
+
+std::string trim(const std::string& s) {
+    size_t a = s.find_first_not_of(" \t\r");
+    if (a == std::string::npos) return "";
+    size_t b = s.find_last_not_of(" \t\r");
+    return s.substr(a, b - a + 1);
+}
+
+}  // namespace
+
+bool apply_desktop_config(std::istream& in, const std::string& name, DesktopConfig& cfg,
+                          std::vector<std::string>* messages, std::string* error) {
+    auto unreadable = [&](const std::string& why) { return cannot_read(name, why, messages, error); };
+    std::string line;
+    int n = 0;
+    bool too_long = false;
+    while (vl::read_capped_line(in, line, kMaxLine, too_long)) {
+        ++n;
+        if (too_long) return unreadable("line " + std::to_string(n) + " is longer than 4096 bytes");
+        line = trim(line);
+        if (line.empty() || line[0] == '#') continue;
+        size_t eq = line.find('=');
+        if (eq == std::string::npos) {
+            note(messages, name + ":" + std::to_string(n) + ": not a key=value line");
+            continue;
+        }
+        std::string key = trim(line.substr(0, eq)), value = trim(line.substr(eq + 1));
+        bool b = false;
+        if (key == "level-order") cfg.level_order = value;
+        else if (key == "box-ads") cfg.box_ads = value;
+        else if (key == "banner-px") set_banner_px(cfg, value, messages, error);
+        else if (key == "privacy-url") cfg.privacy_url = value;
+        else if (key == "offline" && parse_bool(value, b)) cfg.online = !b;
+        else if (key == "no-icon-ad" && parse_bool(value, b)) cfg.icon_ad = !b;
+        else if (key == "offline" || key == "no-icon-ad")
+            note(messages, name + ":" + std::to_string(n) + ": " + key + " needs true or false");
+        else note(messages, name + ":" + std::to_string(n) + ": unknown key " + key);
+    }
+    if (in.bad()) return unreadable("a read error");
+    return true;
+}
+
+bool apply_desktop_config_file(const std::string& path, DesktopConfig& cfg, std::vector<std::string>* messages,
+                               std::string* error) {
+    auto unreadable = [&](const std::string& why) { return cannot_read(path, why, messages, error); };
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return unreadable(std::strerror(errno));
+    if (S_ISDIR(st.st_mode)) return unreadable("it is a folder");
+    std::ifstream in(path);
+    if (!in) return unreadable(std::strerror(errno));
+    return apply_desktop_config(in, path, cfg, messages, error);
+}
+
+DesktopConfig load_desktop_config_file(const std::string& path) {
+    DesktopConfig cfg;
+    apply_desktop_config_file(path, cfg);
+    return cfg;
+}
+
+std::vector<std::string> parse_desktop_flags(std::vector<std::string>& args, DesktopConfig& cfg,
+                                             std::string* error) {
+    std::vector<std::string> messages, rest;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                note(&messages, a + " needs a value");
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--level-order") {
+            if (value(v)) cfg.level_order = v;
+        } else if (a == "--box-ads") {
+            if (value(v)) cfg.box_ads = v;
+        } else if (a == "--offline") {
+            cfg.online = false;
+        } else if (a == "--banner-px") {
+            if (value(v)) set_banner_px(cfg, v, &messages, error);
+        } else if (a == "--no-icon-ad") {
+            cfg.icon_ad = false;
+        } else if (a == "--privacy-url") {
+            if (value(v)) cfg.privacy_url = v;
+        } else if (a == "--config") {
+            if (value(v)) apply_desktop_config_file(v, cfg, &messages, error);
+        } else {
+            rest.push_back(a);
+        }
+    }
+    args = std::move(rest);
+    return messages;
+}
+
+std::vector<std::string> parse_desktop_flags(int& argc, char** argv, DesktopConfig& cfg) {
+    if (argc < 1) return {};
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::vector<char*> ptrs(argv + 1, argv + argc);
+    auto messages = parse_desktop_flags(args, cfg);
+    // Keep the caller's own strings: walk the originals in order, matching
+    // the survivors, so the pointers stay valid after we return.
+    int out = 1;
+    size_t want = 0;
+    for (char* p : ptrs) {
+        if (want < args.size() && args[want] == p) {
+            argv[out++] = p;
+            ++want;
+        }
+    }
+    argc = out;
+    argv[argc] = nullptr;
+    return messages;
+}
