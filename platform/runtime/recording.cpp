@@ -291,6 +291,8 @@ bool parse_recording(std::istream& in, const std::string& source, Recording& out
         ++no;
         if (too_long) return fail("line longer than 4096 bytes");
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        // The last line without its line break: the writer stopped mid-line.
+        if (in.eof() && split(line).size() > 0 && split(line)[0] != "end") return fail("cut off mid-line: " + line);
         if (no == 1) {
             auto w = split(line);
             int v = 0;

@@ -62,6 +62,10 @@ TEST(RecordingFile, EveryFieldReadsBackAsWritten) {
     for (char c : text) noisy += c == '\n' ? std::string("\r\n\n# a comment\n") : std::string(1, c);
     ASSERT_TRUE(parse(noisy, back, err)) << err;
     EXPECT_EQ(back, r);
+    // An end line without its line break is whole.
+    text.pop_back();
+    ASSERT_TRUE(parse(text, back, err)) << err;
+    EXPECT_EQ(back, r);
 }
 
 TEST(RecordingFile, MalformedFilesAreRefusedWithTheLine) {
@@ -75,6 +79,7 @@ TEST(RecordingFile, MalformedFilesAreRefusedWithTheLine) {
         {"velorin-settings 1\n", "not a recording"},
         {head, "cut off: no end line"},
         {head + "0 down 0 1 1\n5 up 0 1 1\n", "cut off"},
+        {head + "0 down 0 1 1\n5 up 0 1 1", "t.rec:5: cut off mid-line"},
         {head + "5 down 0 1 1\n4 up 0 1 1\nend 9\n", "t.rec:5: frame numbers go backwards"},
         {head + "5 down 0 1 1\nend 4\n", "the end comes before the last event"},
         {head + "end 3\n0 key 6\n", "a line after the end line"},
