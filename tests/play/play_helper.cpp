@@ -18,6 +18,7 @@
 #include "activities/Level_Table.h"
 #include "launch/AppDelegate.h"
 #include "shell/BridgeClass.h"
+#include "shell/Globals_Json.h"
 
 using namespace vl;
 
@@ -64,6 +65,8 @@ Game::Game(Boot boot) {
     driver_.set_reward_handler(reward_event);
     // As on the phone, a full-screen ad takes the tap that lands on it.
     d.set_touch_filter([this](TouchPhase, int, Vec2) { return host_->tap(); });
+    // Dumps carry the globals, as the desktop program's do.
+    set_globals_dumper(Globals_Json);
     Register_Built_Levels();
     AppDelegate().applicationDidFinishLaunching();
 }
