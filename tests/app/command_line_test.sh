@@ -131,6 +131,23 @@ TMPDIR=$tmp/t VELORIN_DATA_DIR=$tmp/user "$bin" --headless --replay "$tmp/good.r
 [ -z "$(ls -A "$tmp/t")" ] || fail "--replay left $(ls "$tmp/t") behind"
 [ -e "$tmp/user" ] && fail "--replay wrote the user's settings"
 
+# A recorded run that dies still leaves a whole recording, ending on the
+# frame it died on: here killed while its script waits for the next line,
+# after 2 s and a tap (120 + 3 frames).
+mkfifo "$tmp/in"
+"$bin" --headless --data-dir "$tmp/data" --record "$tmp/killed.rec" --script - < "$tmp/in" > /dev/null 2>&1 &
+pid=$!
+exec 3> "$tmp/in"
+printf 'advance 2\ntap 320 200\n' >&3
+for _ in $(seq 200); do grep -q '^122 up ' "$tmp/killed.rec" 2> /dev/null && break; sleep 0.05; done
+kill -ABRT "$pid"
+{ wait "$pid"; } 2> /dev/null
+got=$?
+exec 3>&-
+[ "$got" -ne 0 ] || fail "killed recording: exit code 0"
+[ "$(tail -1 "$tmp/killed.rec")" = "end 123" ] || fail "killed recording: wanted end 123, got: $(tail -2 "$tmp/killed.rec")"
+"$bin" --headless --replay "$tmp/killed.rec" > /dev/null 2> "$tmp/err" || fail "killed recording: no replay: $(cat "$tmp/err")"
+
 # The script must come with --headless.
 "$bin" --headless --data-dir "$tmp/data" 2> "$tmp/err"; got=$?
 [ "$got" -eq 2 ] && grep -q -- "--script" "$tmp/err" || fail "--headless alone: exit code $got: $(cat "$tmp/err")"
