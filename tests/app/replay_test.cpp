@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -34,8 +33,11 @@ std::string read(const std::string& path) {
     return s.str();
 }
 
-std::string without_time(const std::string& dump) {
-    return std::regex_replace(dump, std::regex("\"time\":[^,]*,"), "");
+// The dump's one "time" field, which a comparison sets aside.
+std::string without_time(std::string dump) {
+    size_t at = dump.find("\"time\":");
+    if (at != std::string::npos) dump.erase(at, dump.find(',', at) + 1 - at);
+    return dump;
 }
 
 void drawn_nodes(Node* n, std::vector<Node*>& out) {
