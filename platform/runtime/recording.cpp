@@ -1,6 +1,8 @@
 #include "platform/runtime/recording.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,16 +21,6 @@
 #include "platform/runtime/frame_driver.h"
 #include "platform/services/lines.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VL_HAS_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VL_HAS_ASAN 1
-#endif
-#endif
-#ifdef VL_HAS_ASAN
-#include <sanitizer/common_interface_defs.h>
-#endif
 
 namespace vl {
 
@@ -373,11 +365,38 @@ void on_crash_signal(int sig, siginfo_t* info, void*) {
     if (!info || info->si_code <= 0) raise(sig);
 }
 
-#ifdef VL_HAS_ASAN
 void on_sanitizer_death() {
     if (Recorder* r = g_crash_recorder.load()) r->end_stream_now();
 }
-#endif
+
+// A sanitizer's report ends the process without a signal, through its own
+// death callback. Each sanitizer runtime loaded (GCC loads ASan's and
+// UBSan's apart, each with its own callback) gets ours; with none loaded
+// this does nothing.
+using Set_Death_Callback = void (*)(void (*)());
+void hook_sanitizer_deaths() {
+    std::vector<Set_Death_Callback> setters;
+    auto add = [&](void* sym) {
+        auto f = reinterpret_cast<Set_Death_Callback>(sym);
+        if (f && std::find(setters.begin(), setters.end(), f) == setters.end()) setters.push_back(f);
+    };
+    add(dlsym(RTLD_DEFAULT, "__sanitizer_set_death_callback"));
+    std::vector<std::string> runtimes;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            std::string name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.find("san.so") != std::string::npos) static_cast<std::vector<std::string>*>(out)->push_back(name);
+            return 0;
+        },
+        &runtimes);
+    for (auto& name : runtimes) {
+        if (void* lib = dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD)) {
+            add(dlsym(lib, "__sanitizer_set_death_callback"));
+            dlclose(lib);
+        }
+    }
+    for (auto f : setters) f(on_sanitizer_death);
+}
 }  // namespace
 
 Recorder::Recorder(FrameDriver& driver, Recording header) : driver_(driver), rec_(std::move(header)) {
@@ -496,9 +515,7 @@ void Recorder::end_on_crash() {
     sigemptyset(&sa.sa_mask);
     for (size_t i = 0; i < sizeof kCrashSignals / sizeof kCrashSignals[0]; ++i)
         sigaction(kCrashSignals[i], &sa, &g_old_actions[i]);
-#ifdef VL_HAS_ASAN
-    __sanitizer_set_death_callback(on_sanitizer_death);
-#endif
+    hook_sanitizer_deaths();
 }
 
 // --- replay ----------------------------------------------------------------

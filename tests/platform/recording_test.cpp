@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <sstream>
 #include <thread>
@@ -260,15 +261,37 @@ TEST_F(RecorderTest, AStreamedFileHoldsEachEventAndEndsWhereTheRunEnded) {
     EXPECT_NE(err.find("cannot write recording"), std::string::npos) << err;
 }
 
-// A run that dies (an abort in a frame, a fault as an event comes in) still
-// leaves a whole file that ends on the frame of the fault.
+// A run that dies (an abort in a frame, a fault as an event comes in, a
+// sanitizer's report) still leaves a whole file that ends on the frame of
+// the fault.
+namespace {
+void abort_now() { std::abort(); }
+#if defined(__SANITIZE_ADDRESS__)
+void use_after_free() {
+    char* p = new char[4];
+    delete[] p;
+    static_cast<volatile char*>(p)[0] = 1;
+}
+void signed_overflow() {
+    volatile int big = INT_MAX;
+    volatile int over = big + 1;
+    (void)over;
+}
+#endif
+}  // namespace
+
 TEST_F(RecorderTest, ACrashWritesTheEndLineAtTheFrameOfTheFault) {
     vl::test::Temp_Dir dir("velorin-rec");
     struct Case {
         const char* name;
-        bool in_step;
+        void (*in_step)();  // null: a signal as an event comes in, between frames
         uint64_t end;
-    } cases[] = {{"abort in a frame's step", true, 4}, {"fault between frames", false, 3}};
+    };
+    std::vector<Case> cases = {{"abort in a frame's step", abort_now, 4}, {"fault between frames", nullptr, 3}};
+#if defined(__SANITIZE_ADDRESS__)
+    cases.push_back({"use after free", use_after_free, 4});
+    cases.push_back({"signed overflow", signed_overflow, 4});
+#endif
     for (auto& c : cases) {
         std::string path = dir.file(std::string(c.name) + ".rec");
         fflush(nullptr);
@@ -282,10 +305,10 @@ TEST_F(RecorderTest, ACrashWritesTheEndLineAtTheFrameOfTheFault) {
             drv.frames(3);
             drv.down({5, 5});
             if (c.in_step) {
-                drv.set_frame_hook([] { std::abort(); });
+                drv.set_frame_hook(c.in_step);
                 drv.frames(1);
             } else {
-                drv.set_input_observer(nullptr);  // the recorder saw the event; the handler dies
+                // In place of the recorder: the next event dies as it comes in.
                 drv.set_input_observer([](const InputEvent&) { raise(SIGSEGV); });
                 drv.up({5, 5});
             }
