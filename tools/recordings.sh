@@ -5,9 +5,9 @@
 # as tools/shots.sh reads them).
 #   bash tools/recordings.sh write [VELORIN]   records them afresh
 #   bash tools/recordings.sh check [VELORIN]   what CI runs: for each script,
-#     the kept recording is what the script records today, and its replay
-#     ends on the same scene graph as the script (dumps compared byte for
-#     byte, the time aside)
+#     the kept recording is what the script records today, its replay ends
+#     on the same scene graph as the script (dumps compared byte for byte,
+#     the time aside), and the replay recorded again is the same file
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 mode=${1:-}
@@ -44,8 +44,9 @@ for script in "${scripts[@]}"; do
   cmp -s "$tmp/$name.rec" "$kept/$name.rec" ||
     fail "$name: the script records differently from tests/recordings/$name.rec; if the script changed, record afresh (bash tools/recordings.sh write): $(diff "$kept/$name.rec" "$tmp/$name.rec" | head -4 | tr '\n' ' ')"
   echo "dump $tmp/$name.replay.json" > "$tmp/dump.vls"
-  "$bin" --headless --replay "$kept/$name.rec" --script "$tmp/dump.vls" > /dev/null 2> "$tmp/$name.err" ||
-    { fail "$name: the replay failed: $(tail -3 "$tmp/$name.err")"; continue; }
+  "$bin" --headless --replay "$kept/$name.rec" --record "$tmp/$name.again.rec" --script "$tmp/dump.vls" \
+    > /dev/null 2> "$tmp/$name.err" || { fail "$name: the replay failed: $(tail -3 "$tmp/$name.err")"; continue; }
+  cmp -s "$tmp/$name.again.rec" "$kept/$name.rec" || fail "$name: recording the replay does not give the same file"
   if cmp -s <(no_time "$tmp/$name.script.json") <(no_time "$tmp/$name.replay.json"); then
     echo "$name: the replay ends as the script does ($(tail -1 "$kept/$name.rec"))"
   else
