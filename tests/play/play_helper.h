@@ -80,13 +80,9 @@ public:
     bool done_button_to_popup();
 
     // With Boot::layout_checks, every touch that goes down is checked
-    // against the screen shape: it
-    // lands on the screen, the object under it is at least half on screen,
-    // and the corner buttons shown sit at the physical corners. What failed,
-    // one line each (the game reports them as failures when it goes).
-    const std::vector<std::string>& layout_faults() const { return layout_faults_; }
-    int touches_checked() const { return touches_checked_; }
-    int corners_checked() const { return corners_checked_; }
+    // against the screen shape: it lands on the screen, the object under it
+    // shows at least a finger's width, and the corner buttons shown sit at
+    // the physical corners. What failed is reported when the game goes.
 
 private:
     void check_layout(vl::Vec2 p);
