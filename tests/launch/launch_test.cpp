@@ -2,6 +2,7 @@
 #include <fstream>
 #include <optional>
 
+#include "platform/scene/sprite.h"
 #include "screens/Loading_Screen.h"
 #include "launch/AppDelegate.h"
 #include "shell/Globals.h"
@@ -50,6 +51,33 @@ TEST(ScreenFit, NineBySixteenIsAlmostTheDesignShape) {
     EXPECT_EQ(Max_Gap_WIDTH, 0);
     EXPECT_GT(Max_Gap_HEIGHT, 0);
     EXPECT_LT(Max_Gap_HEIGHT, 1);
+}
+
+// Every screen layer is fitted about the design's centre, so a background at
+// (320, 568) must reach a gap past each design edge. The coin sky (640 wide,
+// its tiles 1700 apart) and the runway behind the windscreen are no
+// full-screen backgrounds of this kind; the cargo apron's strips stand side
+// by side, so only its height counts.
+class Backgrounds : public ShellTest {};
+
+TEST_F(Backgrounds, CoverTheScreenAtEveryShapeOfTheList) {
+    const char* kBackgrounds[] = {"LD_BG.png", "MS_BG_SKY.png", "MS_BG.png", "ID_BG_1.png", "ID_BG_2.png",
+                                  "ID_BG_3.png", "OutdoorBg.png", "IC_BG.png", "CabinBg.png", "PlaneBg.png",
+                                  "CookingBg.png", "CA_BG_1.png", "CA_BG_2.png", "CA_BG_3.png", "DV_BG.png",
+                                  "MV_BG.png", "PV_BG.png", "CL_BG.png"};
+    const float kShapes[][2] = {{720, 1280}, {1080, 2340}, {1440, 3200}, {1080, 1920}, {1536, 2048}, {800, 1280}};
+    for (auto& shape : kShapes) {
+        Compute_Screen_Fit(shape[0], shape[1]);
+        for (const char* bg : kBackgrounds) {
+            SCOPED_TRACE(std::string(bg) + " at " + std::to_string(int(shape[0])) + "x" + std::to_string(int(shape[1])));
+            Sprite* s = Sprite::create(bg);
+            ASSERT_NE(s, nullptr);
+            Size size = s->content_size();
+            if (std::string(bg) != "CL_BG.png") EXPECT_GE(size.width, 640 + 2 * Max_Gap_WIDTH);
+            EXPECT_GE(size.height, 1136 + 2 * Max_Gap_HEIGHT);
+        }
+    }
+    Compute_Screen_Fit(640, 1136);
 }
 
 // --- the launch handler ------------------------------------------------------

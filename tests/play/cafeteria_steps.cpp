@@ -7,6 +7,7 @@
 
 #include "platform/runtime/scene_dump.h"
 #include "platform/scene/node.h"
+#include "activities/food/Cafeteria.h"
 #include "shell/Scene_Kit.h"
 
 using namespace vl;
@@ -16,8 +17,6 @@ using play::find_shown;
 namespace cafeteria {
 
 namespace {
-const Vec2 kPlace[7] = {{}, {564, 98}, {308, 98}, {565, 274}, {51, 98}, {51, 275}, {120, 558}};
-
 std::string thing_picture(int k) { return kit::numbered("CA_Popup_Item_%d.png", k); }
 
 Node* bubble() { return find_shown("ID_Thinking_Popup.png"); }
@@ -27,13 +26,17 @@ Node* first_of(const std::string& picture) {
 }
 Node* machine_switch() { return first_of("CA_Machine_Off.png"); }
 
+// The customer spot is in the scene's own points; the screen fit moves it.
+Vec2 customer_point() { return kit::scene_of<Cafeteria>()->convert_to_world_space(kCustomer); }
+
 bool wanted(int k) {
     auto w = wishes();
     return std::find(w.begin(), w.end(), k) != w.end();
 }
 }  // namespace
 
-Vec2 place(int k) { return kPlace[k]; }
+// Where the scene's own nodes stand on this screen, not their design spots.
+Vec2 place(int k) { return play::centre(kit::scene_of<Cafeteria>()->place(k)); }
 
 std::vector<int> wishes() {
     std::vector<int> out;
@@ -69,7 +72,7 @@ void wait_for_an_order(play::Game& g) {
 }
 
 void brew(play::Game& g) {
-    g.driver().tap(kSwitch);
+    g.driver().tap(play::centre(kit::scene_of<Cafeteria>()->coffee_switch()));
     ASSERT_TRUE(play::busy(machine_switch())) << "the switch did not react";
     ASSERT_TRUE(g.wait_until(coffee_ready, 1.2)) << "the cup did not fill";
 }
@@ -77,8 +80,8 @@ void brew(play::Game& g) {
 void serve(play::Game& g, int k) {
     g.press(place(k));
     ASSERT_NE(carried(k), nullptr) << "thing " << k << " was not picked up";
-    g.glide(place(k), kCustomer, 0.4);
-    g.release(kCustomer);
+    g.glide(place(k), customer_point(), 0.4);
+    g.release(customer_point());
 }
 
 void offer_a_wrong_thing(play::Game& g) {
@@ -86,11 +89,11 @@ void offer_a_wrong_thing(play::Game& g) {
     int wrong = 1;
     while (wrong == kCoffee || std::find(want.begin(), want.end(), wrong) != want.end()) ++wrong;
     g.press(place(wrong));
-    g.glide(place(wrong), kCustomer, 0.4);
+    g.glide(place(wrong), customer_point(), 0.4);
     g.driver().advance(0.3);
     EXPECT_NE(carried(wrong), nullptr) << "he took a thing he did not ask for";
     EXPECT_EQ(wishes(), want);
-    g.release(kCustomer);
+    g.release(customer_point());
     EXPECT_TRUE(g.wait_until([&] { return carried(wrong) == nullptr; }, 0.3)) << "the wrong thing did not go back";
     EXPECT_EQ(wishes(), want);
 }

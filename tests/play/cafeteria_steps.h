@@ -12,7 +12,9 @@ class Node;
 namespace cafeteria {
 
 inline constexpr int kCoffee = 6;
-// A finger here holds a thing over the customer.
+// In the scene layer's points, so right as they stand on the design's shape
+// only (the steps fit them to the screen): a finger at kCustomer holds a thing
+// over the customer; kSwitch is the coffee machine's switch.
 inline constexpr vl::Vec2 kCustomer{412, 897};
 inline constexpr vl::Vec2 kSwitch{51, 776};
 inline constexpr vl::Vec2 kAway{320, 600};

@@ -47,11 +47,14 @@ void wipe(play::Game& g, int step, Sprite* (IC::*holder)() const, Sprite* (IC::*
     wait_for_step(g, step);
     if (::testing::Test::HasFatalFailure()) return;
     IC* ic = scene();
-    g.press(centre((ic->*holder)()));
+    g.press(play::shown_centre((ic->*holder)()));
     ASSERT_TRUE(ic->busy());
     for (int k = 1; k <= n; ++k) {
         Sprite* t = (ic->*target)(k);
-        EXPECT_TRUE(scrub(g, t, finger_for(t->position()))) << "target " << k;
+        // The finger is worked out in the scene's own points, then put where
+        // this screen shows them.
+        Vec2 finger = t->parent()->convert_to_world_space(finger_for(t->position()));
+        EXPECT_TRUE(scrub(g, t, finger)) << "target " << k;
     }
     g.release({320, 300});
 }

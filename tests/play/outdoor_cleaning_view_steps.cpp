@@ -119,7 +119,7 @@ bool Player::opening() {
     EXPECT_EQ(Selected_Level, 7);
     if (!need(g.wait_until([] { return play::find_pictures("ODCV_Tayer_3.png").size() == 2; }, 10), "two tyres burst"))
         return false;
-    g.driver().tap(centre(thumb(1)));
+    g.driver().tap(play::shown_centre(thumb(1)));  // the panel still below the screen
     EXPECT_FALSE(scene()->busy());
     return need(g.wait_until([] { return offered(1); }, 6), "the first hint");
 }
@@ -146,7 +146,7 @@ bool Player::bring_machine() {
 
 // The spray, at the upper left of the hidden tool's box, on each patch.
 bool Player::spray_dirt() {
-    press(centre(own("ODCV_Machine.png")));
+    press(play::shown_centre(own("ODCV_Machine.png")));
     for (int k = 1; k <= 2; ++k) {
         Node* dirt = own(numbered("ODCV_Dirt_%d.png", k));
         aim(centre(dirt));

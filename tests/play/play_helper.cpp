@@ -1,7 +1,9 @@
 #include "tests/play/play_helper.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/runtime/director.h"
@@ -19,6 +21,7 @@
 #include "launch/AppDelegate.h"
 #include "shell/BridgeClass.h"
 #include "shell/Globals_Json.h"
+#include "shell/Globals.h"
 
 using namespace vl;
 
@@ -34,11 +37,57 @@ void collect(Node* n, const std::string& picture, std::vector<Node*>& out) {
 
 namespace {
 int g_boots = 0;
+
+// The smallest drawn picture under the point: the object the finger is on
+// rather than the background behind it.
+void smallest_under(Node* n, Vec2 p, Node*& best, float& best_area) {
+    if (!n || !n->visible()) return;
+    if (!n->picture().empty() && drawn(n)) {
+        Rect b = n->world_bounding_box();
+        float area = b.size.width * b.size.height;
+        if (b.contains(p) && area < best_area) best = n, best_area = area;
+    }
+    for (Node* c : n->children()) smallest_under(c, p, best, best_area);
+}
+
+constexpr Rect kScreen{0, 0, 640, 1136};
+
+// The part of a box on the screen.
+Rect on_screen_part(const Rect& b) {
+    float x0 = std::max(b.min_x(), kScreen.min_x()), x1 = std::min(b.max_x(), kScreen.max_x());
+    float y0 = std::max(b.min_y(), kScreen.min_y()), y1 = std::min(b.max_y(), kScreen.max_y());
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+// A finger's width, in design points.
+constexpr float kFinger = 44;
+
+// The first button of each corner row, at its design spot (x from the nearer
+// side, y from the bottom); the fit moves it by the gaps to the same spot
+// from the physical corner on every screen.
+struct Corner {
+    const char* picture;
+    float side, y;
+};
+constexpr Corner kCorners[] = {{"BT_SETTING.png", 50, 940}, {"BT_Previous.png", 50, 940}};
+
+std::string where(Vec2 p) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "(%.1f, %.1f)", p.x, p.y);
+    return buf;
+}
+}  // namespace
+
+Size Boot::screen_from_env() {
+    const char* v = std::getenv("VELORIN_PLAY_SCREEN");
+    int w = 0, h = 0;
+    if (v && std::sscanf(v, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) return {float(w), float(h)};
+    return {640, 1136};
 }
 
 int Game::boots_in_process() { return g_boots; }
 
-Game::Game(Boot boot) {
+Game::Game(Boot boot) : layout_checks_(boot.layout_checks) {
     ++g_boots;
     auto& d = Director::instance();
     d.reset();
@@ -65,7 +114,10 @@ Game::Game(Boot boot) {
     // the frame thread, as in the desktop program.
     driver_.set_reward_handler(reward_event);
     // As on the phone, a full-screen ad takes the tap that lands on it.
-    d.set_touch_filter([this](TouchPhase, int, Vec2) { return host_->tap(); });
+    d.set_touch_filter([this](TouchPhase phase, int, Vec2 p) {
+        if (phase == TouchPhase::Began && layout_checks_) check_layout(p);
+        return host_->tap();
+    });
     // Dumps carry the globals, as the desktop program's do.
     set_globals_dumper(Globals_Json);
     Register_Built_Levels();
@@ -73,12 +125,51 @@ Game::Game(Boot boot) {
 }
 
 Game::~Game() {
+    Size screen = Director::instance().window_size();
+    for (auto& fault : layout_faults_)
+        ADD_FAILURE() << "at " << screen.width << "x" << screen.height << ": " << fault;
+    // Every way into the game passes the title's or the map's corner buttons.
+    if (layout_checks_ && touches_checked_ > 0 && corners_checked_ == 0)
+        ADD_FAILURE() << "no corner button was shown at any of " << touches_checked_ << " touches";
     Director::instance().reset();
     Director::instance().set_touch_filter(nullptr);
     set_host_channel(nullptr);
     set_ad_sdk(nullptr);
     host_.reset();
     Settings::set_folder("");
+}
+
+void Game::check_layout(Vec2 p) {
+    ++touches_checked_;
+    if (layout_faults_.size() >= 10) return;
+    const std::string in = " in " + running_scene_name();
+    if (!on_screen(p)) layout_faults_.push_back("a touch at " + where(p) + " is off the screen" + in);
+    Node* target = nullptr;
+    float area = 1e30f;
+    smallest_under(shown_scene(), p, target, area);
+    if (target) {
+        // Enough of it shows to be seen and touched: a finger's width each
+        // way, or all of it where it is smaller.
+        Rect b = target->world_bounding_box(), part = on_screen_part(b);
+        if (part.size.width < std::min(b.size.width, kFinger) || part.size.height < std::min(b.size.height, kFinger))
+            layout_faults_.push_back(target->picture() + ", touched at " + where(p) + ", shows only " +
+                                     std::to_string(int(part.size.width)) + " x " +
+                                     std::to_string(int(part.size.height)) + " points on screen" + in);
+    }
+    // Its layer is not fitted to the screen: it shrinks under the banner.
+    if (running_scene_name() == "Wire_Connection") return;
+    if (Director::instance().in_transition()) return;
+    for (const Corner& c : kCorners) {
+        Node* b = find_shown(c.picture);
+        if (!b) continue;
+        ++corners_checked_;
+        Vec2 m = centre(b);
+        float side = std::min(m.x, 640 - m.x) / Max_ScaleX, y = 1136 - (1136 - m.y) / Max_ScaleY;
+        if (std::abs(side - c.side) > 1.5f || std::abs(y - c.y) > 1.5f)
+            layout_faults_.push_back(std::string(c.picture) + " stands at " + where(m) + ", " + where({side, y}) +
+                                     " from the corner in design points, not (" + std::to_string(int(c.side)) +
+                                     ", " + std::to_string(int(c.y)) + ")" + in);
+    }
 }
 
 bool Game::wait_until(const std::function<bool()>& pred, double timeout_s) {
@@ -218,6 +309,13 @@ Node* find_shown(const std::string& picture) {
 Vec2 centre(const Node* n) {
     Rect b = n->world_bounding_box();
     return {b.mid_x(), b.mid_y()};
+}
+
+Vec2 shown_centre(const Node* n) {
+    Rect part = on_screen_part(n->world_bounding_box());
+    if (part.size.width > 0 && part.size.height > 0) return {part.mid_x(), part.mid_y()};
+    Vec2 c = centre(n);
+    return {std::clamp(c.x, kScreen.min_x() + 1, kScreen.max_x() - 1), std::clamp(c.y, kScreen.min_y() + 1, kScreen.max_y() - 1)};
 }
 
 bool on_screen(Vec2 p) { return p.x >= 0 && p.x <= 640 && p.y >= 0 && p.y <= 1136; }

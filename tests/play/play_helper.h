@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,7 +25,11 @@ namespace play {
 struct Boot {
     uint64_t seed = 1;
     DesktopConfig host = offline_host();
-    vl::Size window{640, 1136};
+    vl::Size window = screen_from_env();
+    // Whether every touch is checked against the screen (see Game). The
+    // playthroughs that CTest runs at the other screen shapes check; the
+    // edge-case tests and the monkey touch wildly on purpose.
+    bool layout_checks = std::getenv("VELORIN_PLAY_SCREEN") != nullptr;
     // Where the settings live; "" is a fresh temporary folder that goes
     // away with the game.
     std::string data_dir{};
@@ -34,6 +39,9 @@ struct Boot {
         c.online = false;
         return c;
     }
+    // VELORIN_PLAY_SCREEN=WxH (CTest runs each playthrough at several screen
+    // shapes so); the design's shape when unset.
+    static vl::Size screen_from_env();
 };
 
 // One booted game. Settings live in `Boot::data_dir`, by default a fresh
@@ -79,7 +87,17 @@ public:
     // level-complete popup to stand open.
     bool done_button_to_popup();
 
+    // With Boot::layout_checks, every touch that goes down is checked
+    // against the screen shape: it lands on the screen, the object under it
+    // shows at least a finger's width, and the corner buttons shown sit at
+    // the physical corners. What failed is reported when the game goes.
+
 private:
+    void check_layout(vl::Vec2 p);
+
+    bool layout_checks_ = false;
+    std::vector<std::string> layout_faults_;
+    int touches_checked_ = 0, corners_checked_ = 0;
     vl::test::Temp_Dir dir_{"velorin-play"};
     std::string data_dir_;
     std::unique_ptr<DesktopHost> host_;
@@ -113,6 +131,10 @@ std::vector<vl::Node*> find_pictures(const std::string& picture);
 vl::Node* find_shown(const std::string& picture);
 bool drawn(const vl::Node* n);
 vl::Vec2 centre(const vl::Node* n);
+// The centre of the part of its box on the screen, or where the screen comes
+// nearest its centre when none shows: where a finger finds an object that
+// reaches past the screen's edge (or a hidden one that takes a press there).
+vl::Vec2 shown_centre(const vl::Node* n);
 bool on_screen(vl::Vec2 p);
 // The node or one of its children runs an action.
 bool busy(const vl::Node* n);

@@ -2,7 +2,9 @@
 // shapes (background, tool, item) that the groups fill in, and the
 // backgrounds of the loading, title and map screens.
 
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "draw.hpp"
 #include "shape.hpp"
@@ -316,17 +318,34 @@ SHAPE(counter) {
 }
 
 // Backgrounds: one variant per scene=, in its group's file; the file's name in
-// the corner.
+// the corner. A background with design=W,H is drawn at that size in the
+// middle of its larger picture, and the rest is its bleed: the drawing's
+// edges carried outward (mirroring would repeat things a child might try to
+// touch), so that a screen taller or wider than the design sees scenery
+// where it would see bands, and everything drawn keeps its place.
 SHAPE(bg) {
-    cairo_t* cr = p.cr;
-    const double W = p.W, H = p.H;
+    const std::vector<double> design = p.e.nums("design");
+    const double W = design.size() == 2 ? design[0] : p.W, H = design.size() == 2 ? design[1] : p.H;
+    cairo_surface_t* middle = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(W), int(H));
+    cairo_t* cr = cairo_create(middle);
+    P inner{cr, p.e, W, H, p.c, p.i, p.t};
     if (const Fn* scene = find_variant("bg", p.s("scene"))) {
-        (*scene)(p);
+        (*scene)(inner);
     } else {
         set(cr, p.c);
         cairo_paint(cr);
     }
     text(cr, short_label(p.e.name), W - 10 - text_width(cr, short_label(p.e.name), 16) / 2, H - 14, 16, alpha(kWhite, 0.8), {0, 0, 0, 0.5});
+    cairo_destroy(cr);
+    const double dx = std::floor((p.W - W) / 2), dy = std::floor((p.H - H) / 2);
+    cairo_save(p.cr);
+    cairo_set_operator(p.cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(p.cr, middle, dx, dy);
+    cairo_pattern_set_extend(cairo_get_source(p.cr), CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(cairo_get_source(p.cr), CAIRO_FILTER_NEAREST);
+    cairo_paint(p.cr);
+    cairo_restore(p.cr);
+    cairo_surface_destroy(middle);
 }
 
 VARIANT(bg, loading) {
