@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "bench/plain_loop.h"
@@ -111,41 +112,26 @@ Scene* sprites_scene(int n) {
     }
     return scene;
 }
-}  // namespace
 
-int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    const int n = 1000, frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 300;
+
+// Rounds of `frames` frames of the engine (update, transform, vertices into
+// the collecting renderer) and of the hand loop, the two in turn each frame.
+struct Cpu_Side {
+    double engine_ns, hand_ns, ratio, ratio_lo, ratio_hi;
+};
+
+Cpu_Side cpu_side(int n, int rounds, int frames) {
     auto& d = Director::instance();
-    // Pixels equal design points, so both draw 32 x 32 quads.
-    d.set_window_size({640, 1136});
+    d.reset();
+    random_seed(11);
     d.run_with_scene(sprites_scene(n));
     d.step(1.0 / 60);
-
-    std::vector<double> update_only, update_render;
-    for (int i = 0; i < frames; ++i) {
-        auto t0 = Clock::now();
-        d.step(1.0 / 60);
-        update_only.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
-    }
-    SoftwareTarget target(640, 1136);
-    for (int i = 0; i < frames; ++i) {
-        auto t0 = Clock::now();
-        d.step(1.0 / 60);
-        d.render(target.renderer());
-        update_render.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
-    }
-    double plain = plain_sdl_frame_seconds(n, frames);
-    double ours = median(update_render);
-
-    // The CPU side with no drawing library: rounds of the engine (update,
-    // transform, vertices) and of the hand loop in turn.
     Collecting_Renderer collect;
     Hand_Sprites hand(n);
     std::vector<double> ratios, engine_cpu, hand_cpu;
-    for (int round = 0; round < 15; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         std::vector<double> e, h;
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0; i < frames; ++i) {
             auto t0 = Clock::now();
             d.step(1.0 / 60);
             d.render(collect);
@@ -159,17 +145,64 @@ int main(int argc, char** argv) {
         hand_cpu.push_back(median(h));
         ratios.push_back(median(e) / median(h));
     }
+    if (collect.verts.size() != size_t(n) * 4 || hand.verts.size() != size_t(n) * 4)
+        std::fprintf(stderr, "frame_cost: %zu engine vertices, %zu hand vertices for %d sprites\n",
+                     collect.verts.size(), hand.verts.size(), n);
     std::sort(ratios.begin(), ratios.end());
-    std::printf("sprites: %d, frames: %d\n", n, frames);
-    std::printf("scene graph, update only:            %.3f ms/frame\n", median(update_only) * 1e3);
-    std::printf("scene graph, update + software render: %.3f ms/frame\n", ours * 1e3);
-    std::printf("plain SDL_RenderGeometry loop:        %.3f ms/frame\n", plain * 1e3);
-    std::printf("ratio (ours / plain):                 %.3f\n", plain > 0 ? ours / plain : 0.0);
-    std::printf("CPU side, no drawing library (15 rounds of 100 frames, interleaved):\n");
-    std::printf("  engine: update + transform + vertices %.1f ns/sprite\n", median(engine_cpu) / n * 1e9);
-    std::printf("  hand loop building the same vertices  %.1f ns/sprite\n", median(hand_cpu) / n * 1e9);
-    std::printf("  ratio engine / hand: median %.2f (rounds %.2f to %.2f)\n", median(ratios), ratios.front(),
-                ratios.back());
+    return {median(engine_cpu) / n * 1e9, median(hand_cpu) / n * 1e9, median(ratios), ratios.front(),
+            ratios.back()};
+}
+}  // namespace
+
+// frame_cost [--cpu-only] [--rounds R]: --cpu-only leaves out the software
+// renderer's comparison and times only the CPU side.
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    bool cpu_only = false;
+    int rounds = 15;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--cpu-only") cpu_only = true;
+        else if (a == "--rounds" && i + 1 < argc) rounds = std::max(1, std::atoi(argv[++i]));
+    }
+    const int n = 1000, frames = 300;
+    auto& d = Director::instance();
+    // Pixels equal design points, so both draw 32 x 32 quads.
+    d.set_window_size({640, 1136});
+    if (!cpu_only) {
+        d.run_with_scene(sprites_scene(n));
+        d.step(1.0 / 60);
+        std::vector<double> update_only, update_render;
+        for (int i = 0; i < frames; ++i) {
+            auto t0 = Clock::now();
+            d.step(1.0 / 60);
+            update_only.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+        }
+        SoftwareTarget target(640, 1136);
+        for (int i = 0; i < frames; ++i) {
+            auto t0 = Clock::now();
+            d.step(1.0 / 60);
+            d.render(target.renderer());
+            update_render.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+        }
+        double plain = plain_sdl_frame_seconds(n, frames);
+        double ours = median(update_render);
+        std::printf("sprites: %d, frames: %d\n", n, frames);
+        std::printf("scene graph, update only:            %.3f ms/frame\n", median(update_only) * 1e3);
+        std::printf("scene graph, update + software render: %.3f ms/frame\n", ours * 1e3);
+        std::printf("plain SDL_RenderGeometry loop:        %.3f ms/frame\n", plain * 1e3);
+        std::printf("ratio (ours / plain):                 %.3f\n", plain > 0 ? ours / plain : 0.0);
+    }
+
+    // The CPU side with no drawing library.
+    std::printf("CPU side, no drawing library (%d rounds of 100 frames, the two sides in turn each frame):\n",
+                rounds);
+    std::printf("sprites  engine ns/sprite  hand ns/sprite  ratio median (rounds lo to hi)\n");
+    for (int count : {1000, 5000, 20000}) {
+        Cpu_Side c = cpu_side(count, rounds, 100);
+        std::printf("%7d  %16.1f  %14.1f  %.2f (%.2f to %.2f)\n", count, c.engine_ns, c.hand_ns, c.ratio,
+                    c.ratio_lo, c.ratio_hi);
+    }
     d.reset();
     return 0;
 }
