@@ -25,27 +25,26 @@ Node::~Node() {
     }
 }
 
-void Node::set_position(Vec2 p) { position_ = p; }
 void Node::set_anchor_point(Vec2 a) { anchor_ = a; }
 void Node::set_content_size(Size s) {
     if (s == content_size_) return;
     content_size_ = s;
     on_content_size_changed();
 }
-void Node::set_scale(float sx, float sy) {
-    scale_x_ = sx;
-    scale_y_ = sy;
-}
-void Node::set_rotation(float deg) { rotation_ = deg; }
 
 Affine Node::node_to_parent_transform() const {
-    // Most nodes are not turned: no sine and cosine for them (exactly 1 and 0).
-    float cs = 1, sn = 0;
-    if (rotation_ != 0) {
-        float rad = rotation_ * float(M_PI) / 180.0f;
-        cs = std::cos(rad);
-        sn = std::sin(rad);
+    if (rotation_ != turn_deg_) {
+        turn_deg_ = rotation_;
+        // Most nodes are not turned: no sine and cosine for them (exactly 1 and 0).
+        turn_cos_ = 1;
+        turn_sin_ = 0;
+        if (rotation_ != 0) {
+            float rad = rotation_ * float(M_PI) / 180.0f;
+            turn_cos_ = std::cos(rad);
+            turn_sin_ = std::sin(rad);
+        }
     }
+    float cs = turn_cos_, sn = turn_sin_;
     // Clockwise in a y-up space.
     float a = cs * scale_x_, b = -sn * scale_x_, c = sn * scale_y_, d = cs * scale_y_;
     float ax = anchor_.x * content_size_.width, ay = anchor_.y * content_size_.height;
@@ -214,8 +213,7 @@ bool drawn_before(const Node* a, const Node* b) {
 }
 }  // namespace
 
-void Node::sort_children() {
-    if (!children_dirty_) return;
+void Node::sort_children_now() {
     std::stable_sort(children_.begin(), children_.end(), drawn_before);
     children_dirty_ = false;
 }

@@ -21,7 +21,7 @@ public:
     virtual bool init() { return true; }
 
     // --- transform -----------------------------------------------------
-    void set_position(Vec2 p);
+    void set_position(Vec2 p) { position_ = p; }
     void set_position(float x, float y) { set_position({x, y}); }
     Vec2 position() const { return position_; }
     void set_anchor_point(Vec2 a);
@@ -29,13 +29,16 @@ public:
     virtual void set_content_size(Size s);
     Size content_size() const { return content_size_; }
     void set_scale(float s) { set_scale(s, s); }
-    void set_scale(float sx, float sy);
+    void set_scale(float sx, float sy) {
+        scale_x_ = sx;
+        scale_y_ = sy;
+    }
     void set_scale_x(float sx) { set_scale(sx, scale_y_); }
     void set_scale_y(float sy) { set_scale(scale_x_, sy); }
     float scale_x() const { return scale_x_; }
     float scale_y() const { return scale_y_; }
     // Degrees, clockwise.
-    void set_rotation(float deg);
+    void set_rotation(float deg) { rotation_ = deg; }
     float rotation() const { return rotation_; }
 
     // Local space to parent space.
@@ -147,13 +150,16 @@ public:
     Node();
 
 protected:
-    void sort_children();
+    void sort_children() {
+        if (children_dirty_) sort_children_now();
+    }
     // Called when the content size changes.
     virtual void on_content_size_changed() {}
 
 private:
     friend class Director;
     void assign_draw_order(unsigned& counter);
+    void sort_children_now();
     void detach_child(Node* child, bool cleanup);
 
     Vec2 position_;
@@ -161,6 +167,9 @@ private:
     Size content_size_;
     float scale_x_ = 1, scale_y_ = 1;
     float rotation_ = 0;
+    // The cosine and sine of turn_deg_, kept while the rotation stays: a node
+    // that moves without turning takes no sine and cosine each frame.
+    mutable float turn_deg_ = 0, turn_cos_ = 1, turn_sin_ = 0;
     bool visible_ = true;
     uint8_t opacity_ = 255;
     bool cascade_opacity_ = false;
