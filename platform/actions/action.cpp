@@ -26,14 +26,14 @@ void Action::start(Node* target) {
 void Interval::start(Node* t) {
     Action::start(t);
     elapsed_ = 0;
-    finished_ = false;
+    done_ = false;
 }
 
 double Interval::advance(double dt) {
-    if (finished_) return dt;
+    if (done_) return dt;
     elapsed_ += dt;
     if (elapsed_ + kSlack >= duration_) {
-        finished_ = true;
+        done_ = true;
         update(1.0f);
         return std::max(0.0, elapsed_ - duration_);
     }
@@ -43,20 +43,20 @@ double Interval::advance(double dt) {
 
 void Instant::start(Node* t) {
     Action::start(t);
-    fired_ = false;
+    done_ = false;
 }
 
 double Instant::advance(double dt) {
-    if (!fired_) {
-        fired_ = true;
+    if (!done_) {
+        done_ = true;
         fire();
     }
     return dt;
 }
 
 void Instant::update(float t) {
-    if (!fired_ && t >= 1.0f) {
-        fired_ = true;
+    if (!done_ && t >= 1.0f) {
+        done_ = true;
         fire();
     }
 }
@@ -177,6 +177,7 @@ Sequence::Sequence(std::vector<Action*> parts) {
             parts_.push_back(keep(a));
             duration_ += a->duration();
         }
+    done_ = parts_.empty();
 }
 
 Sequence::~Sequence() {
@@ -187,6 +188,7 @@ void Sequence::start(Node* t) {
     Action::start(t);
     index_ = 0;
     elapsed_ = 0;
+    done_ = parts_.empty();
     if (!parts_.empty()) parts_[0]->start(t);
 }
 
@@ -196,7 +198,8 @@ double Sequence::advance(double dt) {
         // A callback may have stopped the node's actions, this one included.
         if (stopped_) return 0;
         if (!parts_[index_]->done()) return 0;
-        if (++index_ < parts_.size()) parts_[index_]->start(target_);
+        done_ = ++index_ >= parts_.size();
+        if (!done_) parts_[index_]->start(target_);
     }
     return dt;
 }
@@ -238,12 +241,12 @@ Spawn::~Spawn() {
 void Spawn::start(Node* t) {
     Action::start(t);
     elapsed_ = 0;
-    finished_ = false;
+    done_ = false;
     for (Action* a : parts_) a->start(t);
 }
 
 double Spawn::advance(double dt) {
-    if (finished_) return dt;
+    if (done_) return dt;
     elapsed_ += dt;
     for (Action* a : parts_) {
         if (!a->done()) a->advance(dt);
@@ -251,7 +254,7 @@ double Spawn::advance(double dt) {
     }
     for (Action* a : parts_)
         if (!a->done()) return 0;
-    finished_ = true;
+    done_ = true;
     return std::max(0.0, elapsed_ - duration_);
 }
 
@@ -272,13 +275,14 @@ Action* Spawn::clone() const {
     return make_action<Spawn>(c);
 }
 
-Repeat::Repeat(Action* inner, unsigned times) : inner_(keep(inner)), times_(times) {}
+Repeat::Repeat(Action* inner, unsigned times) : inner_(keep(inner)), times_(times) { done_ = times_ == 0; }
 Repeat::~Repeat() { inner_->release(); }
 
 void Repeat::start(Node* t) {
     Action::start(t);
     count_ = 0;
     elapsed_ = 0;
+    done_ = times_ == 0;
     if (times_ > 0) inner_->start(t);
 }
 
@@ -288,8 +292,8 @@ double Repeat::advance(double dt) {
         dt = inner_->advance(dt);
         if (stopped_) return 0;
         if (!inner_->done()) return 0;
-        ++count_;
-        if (count_ >= times_) break;
+        done_ = ++count_ >= times_;
+        if (done_) break;
         inner_->start(target_);
         // A cycle that takes no time (an empty animation) runs once a frame
         // instead of spinning through billions of counts.

@@ -23,7 +23,9 @@ public:
     // Jumps to progress t in 0..1 (ease wrappers drive their inner action so).
     virtual void update(float t) {}
     virtual void stop() { stopped_ = true; }
-    virtual bool done() const = 0;
+    // Asked of every running action and its parts each frame, so a flag that
+    // each kind keeps up to date rather than a virtual call.
+    bool done() const { return done_; }
     virtual double duration() const = 0;
     virtual Action* clone() const = 0;
 
@@ -36,6 +38,7 @@ protected:
     Node* target_ = nullptr;
     int tag_ = -1;
     bool stopped_ = false;
+    bool done_ = false;
 };
 
 // Created objects are autoreleased, like nodes.
@@ -51,13 +54,11 @@ public:
     explicit Interval(double d) : duration_(d < 0 ? 0 : d) {}
     void start(Node* target) override;
     double advance(double dt) override;
-    bool done() const override { return finished_; }
     double duration() const override { return duration_; }
 
 protected:
     double duration_;
     double elapsed_ = 0;
-    bool finished_ = false;
 };
 
 class Instant : public Action {
@@ -65,12 +66,10 @@ public:
     void start(Node* target) override;
     double advance(double dt) override;
     void update(float t) override;
-    bool done() const override { return fired_; }
     double duration() const override { return 0; }
 
 protected:
     virtual void fire() = 0;
-    bool fired_ = false;
 };
 
 // --- interval actions -------------------------------------------------------
@@ -251,7 +250,6 @@ public:
     double advance(double dt) override;
     void update(float t) override;
     void stop() override;
-    bool done() const override { return index_ >= parts_.size(); }
     double duration() const override { return duration_; }
     Action* clone() const override;
 private:
@@ -269,14 +267,12 @@ public:
     double advance(double dt) override;
     void update(float t) override;
     void stop() override;
-    bool done() const override { return finished_; }
     double duration() const override { return duration_; }
     Action* clone() const override;
 private:
     std::vector<Action*> parts_;
     double duration_ = 0;
     double elapsed_ = 0;
-    bool finished_ = false;
 };
 
 // times is unsigned: 0xffffffff runs, in practice, for ever.
@@ -288,7 +284,6 @@ public:
     double advance(double dt) override;
     void update(float t) override;
     void stop() override;
-    bool done() const override { return count_ >= times_; }
     double duration() const override { return inner_->duration() * double(times_); }
     Action* clone() const override;
 private:
@@ -305,7 +300,6 @@ public:
     void start(Node* t) override;
     double advance(double dt) override;
     void stop() override;
-    bool done() const override { return false; }
     double duration() const override { return 0; }
     Action* clone() const override;
 private:

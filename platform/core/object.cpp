@@ -9,11 +9,6 @@ std::vector<Object*>& pool() {
 }
 }  // namespace
 
-void Object::release() {
-    assert(refs_ > 0);
-    if (--refs_ == 0) delete this;
-}
-
 Object* Object::autorelease() {
     AutoreleasePool::add(this);
     return this;

@@ -17,7 +17,10 @@ public:
     virtual ~Object() = default;
 
     void retain() { ++refs_; }
-    void release();
+    void release() {
+        assert(refs_ > 0);
+        if (--refs_ == 0) delete this;
+    }
     // Gives one reference to the pool, to be released when it drains.
     Object* autorelease();
     int ref_count() const { return refs_; }
