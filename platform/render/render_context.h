@@ -1,4 +1,5 @@
 #pragma once
+#include <utility>
 #include <vector>
 
 #include "platform/core/geometry.h"
@@ -50,5 +51,26 @@ private:
     std::vector<int>& indices_;
     int quads_ = 0;
 };
+
+// Inline: one call per sprite a frame.
+inline void RenderContext::draw_quad(const Texture* tex, const Affine& world, const Rect& local,
+                                     const Rect& uv, Color4 color, BlendFunc blend, bool flip_x) {
+    Affine m = view_ * world;
+    float u0 = uv.min_x(), u1 = uv.max_x();
+    if (flip_x) std::swap(u0, u1);
+    // Texture rows run top-down while local y runs up.
+    float v_top = uv.min_y(), v_bottom = uv.max_y();
+    Vec2 p0 = m.apply({local.min_x(), local.min_y()});
+    Vec2 p1 = m.apply({local.max_x(), local.min_y()});
+    Vec2 p2 = m.apply({local.min_x(), local.max_y()});
+    Vec2 p3 = m.apply({local.max_x(), local.max_y()});
+    Vertex v[4] = {{p0.x, p0.y, u0, v_bottom, color},
+                   {p1.x, p1.y, u1, v_bottom, color},
+                   {p2.x, p2.y, u0, v_top, color},
+                   {p3.x, p3.y, u1, v_top, color}};
+    static const int idx[6] = {0, 1, 2, 1, 3, 2};
+    renderer_->draw_triangles(tex, v, 4, idx, 6, blend);
+    ++quads_;
+}
 
 }  // namespace vl
