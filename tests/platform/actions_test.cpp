@@ -52,6 +52,47 @@ TEST_F(ActionTest, CompositionsEndOnTheFrameTheSumOfTheirPartsGives) {
     }
 }
 
+// Compositions with nothing to run, and one run again after it ended: each
+// knows it is over on the frame it should, however it got there.
+TEST_F(ActionTest, EmptyAndRerunCompositionsEndOnTime) {
+    struct Case {
+        const char* name;
+        std::function<Action*()> make;
+        int frames;
+    };
+    const Case cases[] = {
+        {"empty sequence", [] { return seq({}); }, 1},
+        {"sequence of nothing but null", [] { return seq({nullptr, nullptr}); }, 1},
+        {"empty spawn", [] { return spawn({}); }, 1},
+        {"repeat 0 times", [] { return repeat(move_by(0.5, 10, 0), 0); }, 1},
+        {"repeat 5 of an empty sequence", [] { return repeat(seq({}), 5); }, 5},
+        {"repeat 3 of an instant", [] { return repeat(call([] {}), 3); }, 3},
+        {"sequence of empty sequences", [] { return seq({seq({}), seq({}), delay(0.1)}); }, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* n = add_node();
+        n->run_action(c.make());
+        int start = frame;
+        while (n->number_of_running_actions() > 0 && frame - start < 500) step();
+        EXPECT_EQ(frame - start, c.frames);
+        EXPECT_EQ(n->position(), Vec2(0, 0));
+        n->remove_from_parent();
+    }
+    // The same sequence, once it has ended, runs its full time again.
+    Node* n = add_node();
+    Action* again = seq({delay(0.1), move_by(0.1, 5, 0)});
+    again->retain();
+    for (int run = 0; run < 2; ++run) {
+        n->run_action(again);
+        int start = frame;
+        while (n->number_of_running_actions() > 0 && frame - start < 500) step();
+        EXPECT_EQ(frame - start, 12) << "run " << run;
+    }
+    EXPECT_EQ(n->position(), Vec2(10, 0));
+    again->release();
+}
+
 TEST_F(ActionTest, InstantsInsideSequencesFireOnTheFrameOfTheirTurn) {
     Node* n = add_node();
     std::vector<int> fired;

@@ -81,6 +81,29 @@ TEST_F(NodeTest, BoundingBoxUnderAnchorScaleAndRotation) {
     }
 }
 
+// A node keeps its rotation's sine and cosine until the rotation changes:
+// turned, turned back and turned again, it maps exactly as a fresh node with
+// the same rotation does.
+TEST_F(NodeTest, TurningAgainGivesTheTransformOfAFreshNode) {
+    auto fresh = [&](float rot) {
+        Node* n = add_node();
+        n->set_content_size({100, 50});
+        n->set_anchor_point({0.5f, 0.5f});
+        n->set_position(30, 40);
+        n->set_rotation(rot);
+        return n->bounding_box();
+    };
+    Node* n = add_node();
+    n->set_content_size({100, 50});
+    n->set_anchor_point({0.5f, 0.5f});
+    n->set_position(30, 40);
+    for (float rot : {30.0f, 0.0f, 30.0f, 45.0f, -0.0f, 90.0f, 90.0f, 0.0f}) {
+        SCOPED_TRACE(rot);
+        n->set_rotation(rot);
+        EXPECT_EQ(n->bounding_box(), fresh(rot));
+    }
+}
+
 TEST_F(NodeTest, ConversionsThroughAParentChain) {
     Node* parent = add_node();
     parent->set_content_size({200, 100});
