@@ -32,16 +32,20 @@ class Collecting_Renderer : public Renderer {
 public:
     int width() const override { return 640; }
     int height() const override { return 1136; }
-    void begin_frame(Color4) override {
-        verts.clear();
-    }
+    void begin_frame(Color4) override { used = 0; }
     // The indices are the library's business (the hand loop makes them once).
+    // The vertices go where the hand loop writes its own: into a buffer kept
+    // at its size, nothing asked of the vector but on growth.
     void draw_triangles(const Texture*, const Vertex* v, int nv, const int*, int, BlendFunc) override {
-        verts.insert(verts.end(), v, v + nv);
+        if (used + size_t(nv) > verts.size()) verts.resize(used + size_t(nv));
+        Vertex* d = verts.data() + used;
+        for (int i = 0; i < nv; ++i) d[i] = v[i];
+        used += size_t(nv);
     }
     void set_clip(const ClipRect*) override {}
     void end_frame() override {}
     std::vector<Vertex> verts;
+    size_t used = 0;
 };
 
 // The same sprites by hand: each runs the same 1.5 s cycle (move, turn,
@@ -65,7 +69,8 @@ struct Hand_Sprites {
             for (int k : {b, b + 1, b + 2, b + 1, b + 3, b + 2}) idx.push_back(k);
         }
     }
-    void frame(float dt) {
+    // Kept out of line so that a profile shows it by name.
+    [[gnu::noinline]] void frame(float dt) {
         const float sx = 640.0f / 640, sy = -1136.0f / 1136;
         Vertex* v = verts.data();
         for (Quad& q : quads) {
@@ -145,9 +150,9 @@ Cpu_Side cpu_side(int n, int rounds, int frames) {
         hand_cpu.push_back(median(h));
         ratios.push_back(median(e) / median(h));
     }
-    if (collect.verts.size() != size_t(n) * 4 || hand.verts.size() != size_t(n) * 4)
+    if (collect.used != size_t(n) * 4 || hand.verts.size() != size_t(n) * 4)
         std::fprintf(stderr, "frame_cost: %zu engine vertices, %zu hand vertices for %d sprites\n",
-                     collect.verts.size(), hand.verts.size(), n);
+                     collect.used, hand.verts.size(), n);
     std::sort(ratios.begin(), ratios.end());
     return {median(engine_cpu) / n * 1e9, median(hand_cpu) / n * 1e9, median(ratios), ratios.front(),
             ratios.back()};
