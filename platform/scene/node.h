@@ -162,6 +162,15 @@ private:
     void sort_children_now();
     void detach_child(Node* child, bool cleanup);
 
+    // What the action manager and the drawing walk read every frame first,
+    // the rest after: a frame touches fewer cache lines of each node.
+    bool visible_ = true;
+    bool running_ = false;
+    bool paused_ = false;
+    bool children_dirty_ = false;
+    uint8_t opacity_ = 255;
+    bool cascade_opacity_ = false;
+    Color3 color_;
     Vec2 position_;
     Vec2 anchor_{0, 0};
     Size content_size_;
@@ -170,21 +179,14 @@ private:
     // The cosine and sine of turn_deg_, kept while the rotation stays: a node
     // that moves without turning takes no sine and cosine each frame.
     mutable float turn_deg_ = 0, turn_cos_ = 1, turn_sin_ = 0;
-    bool visible_ = true;
-    uint8_t opacity_ = 255;
-    bool cascade_opacity_ = false;
-    Color3 color_;
-    int tag_ = -1;
-    std::string name_;
     int local_z_ = 0;
+    std::vector<Node*> children_;
+    int tag_ = -1;
     unsigned arrival_ = 0;  // tie-break for equal z: order added
     unsigned arrivals_ = 0;
-    bool children_dirty_ = false;
-    Node* parent_ = nullptr;
-    std::vector<Node*> children_;
-    bool running_ = false;
-    bool paused_ = false;
     unsigned draw_order_ = 0;
+    Node* parent_ = nullptr;
+    std::string name_;
 };
 
 template <class T, class... Args>

@@ -35,10 +35,11 @@ public:
     Sprite();
 
 protected:
+    // Drawn every frame: next to the node's own fields, the name last.
     Ref<Texture> texture_;
-    std::string file_;
-    bool flipped_x_ = false;
     BlendFunc blend_;
+    bool flipped_x_ = false;
+    std::string file_;
 };
 
 }  // namespace vl
