@@ -3,6 +3,8 @@
 // its live objects, so the cost stays flat however long a child plays. For
 // comparison, each minute also times one pass of the walk it replaced (every
 // object number from 1 to the counter, looked up among the layer's children).
+// The frame's drawing is timed apart: the scene walked and its vertices built
+// into a renderer that only collects them (no drawing library).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "activities/minigames/Coin_Collect.h"
+#include "bench/collecting_renderer.h"
 #include "platform/runtime/director.h"
 #include "platform/runtime/scene_dump.h"
 #include "tests/play/coin_collect_steps.h"
@@ -54,16 +57,20 @@ int main() {
     const double start = d.time();
     double next_slide = start + 2;
 
-    std::printf("minute  objects made  live (max)  frame median  frame p99  old walk, one pass\n");
+    std::printf("minute  objects made  live (max)  frame median  frame p99  old walk, one pass  vertices median\n");
     std::vector<double> medians;
+    Collecting_Renderer collect;
     for (int minute = 1; minute <= 30; ++minute) {
-        std::vector<double> cost;
+        std::vector<double> cost, drawing;
         size_t live = 0;
         while (d.time() < start + minute * 60.0) {
             auto t0 = Clock::now();
             d.step(FrameDriver::kFrame);
             g.host().update(float(FrameDriver::kFrame));
-            cost.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+            auto t1 = Clock::now();
+            d.render(collect);
+            cost.push_back(std::chrono::duration<double>(t1 - t0).count());
+            drawing.push_back(std::chrono::duration<double>(Clock::now() - t1).count());
             live = std::max(live, cc->Live_Objects().size());
             // The child's slides run their own frames, outside the timing.
             if (d.time() >= next_slide && !cc->Shaking() && coins::clear_of_objects(400)) {
@@ -74,8 +81,8 @@ int main() {
         }
         double med = percentile(cost, 0.5), p99 = percentile(cost, 0.99);
         medians.push_back(med);
-        std::printf("%6d  %12d  %10zu  %9.2f us  %6.2f us  %15.2f us\n", minute, cc->Objects_Made(), live, med * 1e6,
-                    p99 * 1e6, every_number_walk(*cc) * 1e6);
+        std::printf("%6d  %12d  %10zu  %9.2f us  %6.2f us  %15.2f us  %12.2f us\n", minute, cc->Objects_Made(), live,
+                    med * 1e6, p99 * 1e6, every_number_walk(*cc) * 1e6, percentile(drawing, 0.5) * 1e6);
     }
     std::printf("score %d; frame median, minute 30 / minute 1: %.2f\n", cc->Score(),
                 medians.front() > 0 ? medians.back() / medians.front() : 0.0);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/collecting_renderer.h"
 #include "bench/plain_loop.h"
 #include "platform/actions/action.h"
 #include "platform/backend/headless/software_target.h"
@@ -25,28 +26,6 @@ double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
 }
-
-// Takes the vertices as a drawing library's batch would (one buffer, reused)
-// and draws nothing: what is left is the engine's own CPU side.
-class Collecting_Renderer : public Renderer {
-public:
-    int width() const override { return 640; }
-    int height() const override { return 1136; }
-    void begin_frame(Color4) override { used = 0; }
-    // The indices are the library's business (the hand loop makes them once).
-    // The vertices go where the hand loop writes its own: into a buffer kept
-    // at its size, nothing asked of the vector but on growth.
-    void draw_triangles(const Texture*, const Vertex* v, int nv, const int*, int, BlendFunc) override {
-        if (used + size_t(nv) > verts.size()) verts.resize(used + size_t(nv));
-        Vertex* d = verts.data() + used;
-        for (int i = 0; i < nv; ++i) d[i] = v[i];
-        used += size_t(nv);
-    }
-    void set_clip(const ClipRect*) override {}
-    void end_frame() override {}
-    std::vector<Vertex> verts;
-    size_t used = 0;
-};
 
 // The same sprites by hand: each runs the same 1.5 s cycle (move, turn,
 // move back), and its four vertices are built into one reused buffer.
