@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 #include "platform/render/renderer.h"
@@ -16,8 +17,7 @@ public:
     // at its size, nothing asked of the vector but on growth.
     void draw_triangles(const vl::Texture*, const vl::Vertex* v, int nv, const int*, int, vl::BlendFunc) override {
         if (used + size_t(nv) > verts.size()) verts.resize(used + size_t(nv));
-        vl::Vertex* d = verts.data() + used;
-        for (int i = 0; i < nv; ++i) d[i] = v[i];
+        std::memcpy(verts.data() + used, v, sizeof(vl::Vertex) * size_t(nv));
         used += size_t(nv);
     }
     void set_clip(const vl::ClipRect*) override {}
