@@ -9,7 +9,9 @@ namespace vl {
 
 void ActionManager::add(Action* a, Node* target) {
     a->retain();
-    entries_.push_back({target, a, false, running_ > 0});
+    bool fresh = running_ > 0;
+    entries_.push_back({target, a, false, fresh});
+    fresh_ += fresh;
     a->start(target);
 }
 
@@ -59,8 +61,11 @@ void ActionManager::clear() {
 
 void ActionManager::compact() {
     if (running_ > 0) return;
-    auto it = std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) {
-        if (e.dead) e.action->release();
+    auto it = std::remove_if(entries_.begin(), entries_.end(), [this](const Entry& e) {
+        if (e.dead) {
+            e.action->release();
+            if (e.fresh) --fresh_;
+        }
         return e.dead;
     });
     entries_.erase(it, entries_.end());
@@ -68,7 +73,11 @@ void ActionManager::compact() {
 
 void ActionManager::update(float dt) {
     ++running_;
-    for (auto& e : entries_) e.fresh = false;
+    // Only what was added while stepping is fresh, and only until the next step.
+    if (fresh_ > 0) {
+        for (auto& e : entries_) e.fresh = false;
+        fresh_ = 0;
+    }
     for (size_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
         if (e.dead || e.fresh) continue;

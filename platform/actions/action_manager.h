@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <vector>
 
 namespace vl {
@@ -27,6 +28,7 @@ private:
     };
     std::vector<Entry> entries_;
     int running_ = 0;
+    std::size_t fresh_ = 0;  // entries marked fresh
     void compact();
 };
 

@@ -277,6 +277,31 @@ TEST_F(ActionTest, StopByTagAndStopOne) {
     EXPECT_NEAR(n->rotation(), 60, 1e-3f);
 }
 
+// An action run from a callback waits for the next frame's step, again and
+// again, also after one run and stopped within the same frame.
+TEST_F(ActionTest, ActionsRunFromACallbackStartOnTheNextFrame) {
+    Node* a = add_node();
+    Node* b = add_node();
+    Node* c = add_node();
+    a->run_action(seq({delay(0.1), call([&] {
+                           b->run_action(seq({move_by(0.1, 60, 0), call([&] { c->run_action(move_by(0.1, 0, 30)); })}));
+                           c->stop_action(c->run_action(move_by(0.1, 100, 0)));
+                       })}));
+    frames(6);
+    EXPECT_EQ(b->position(), Vec2(0, 0)) << "added during frame 6";
+    step();
+    EXPECT_NEAR(b->position().x, 10, 1e-3f);
+    frames(5);
+    EXPECT_NEAR(b->position().x, 60, 1e-3f);
+    EXPECT_EQ(c->position(), Vec2(0, 0)) << "added during frame 12";
+    step();
+    EXPECT_NEAR(c->position().y, 5, 1e-3f);
+    frames(10);
+    EXPECT_NEAR(c->position().y, 30, 1e-3f);
+    EXPECT_EQ(c->position().x, 0);
+    EXPECT_EQ(b->number_of_running_actions() + c->number_of_running_actions(), 0);
+}
+
 TEST_F(ActionTest, CallbackStoppingItsOwnNodesActions) {
     Node* n = add_node();
     Node* other = add_node();
