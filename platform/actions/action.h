@@ -242,6 +242,38 @@ protected:
 };
 
 // --- composition ------------------------------------------------------------
+// The parts of a sequence or spawn, set once when it is made. Up to four sit
+// in the action itself (most have two or three), so a step reads no second
+// allocation on its way to the running part.
+class Action_Parts {
+public:
+    Action_Parts() = default;
+    Action_Parts(const Action_Parts&) = delete;
+    Action_Parts& operator=(const Action_Parts&) = delete;
+    void push_back(Action* a) {
+        if (size_ < kFew) {
+            few_[size_++] = a;
+            return;
+        }
+        if (size_ == kFew) more_.assign(few_, few_ + kFew);
+        more_.push_back(a);
+        data_ = more_.data();
+        ++size_;
+    }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    Action* operator[](size_t i) const { return data_[i]; }
+    Action* const* begin() const { return data_; }
+    Action* const* end() const { return data_ + size_; }
+
+private:
+    static constexpr size_t kFew = 4;
+    size_t size_ = 0;
+    Action** data_ = few_;  // few_ or more_'s
+    Action* few_[kFew] = {};
+    std::vector<Action*> more_;
+};
+
 class Sequence : public Action {
 public:
     explicit Sequence(std::vector<Action*> parts);
@@ -253,8 +285,8 @@ public:
     double duration() const override { return duration_; }
     Action* clone() const override;
 private:
-    std::vector<Action*> parts_;
     size_t index_ = 0;
+    Action_Parts parts_;
     double duration_ = 0;
     double elapsed_ = 0;
 };
@@ -270,7 +302,7 @@ public:
     double duration() const override { return duration_; }
     Action* clone() const override;
 private:
-    std::vector<Action*> parts_;
+    Action_Parts parts_;
     double duration_ = 0;
     double elapsed_ = 0;
 };
