@@ -69,13 +69,17 @@ TEST_F(ActionTest, EmptyAndRerunCompositionsEndOnTime) {
         {"repeat 3 of an instant", [] { return repeat(call([] {}), 3); }, 3},
         {"sequence of empty sequences", [] { return seq({seq({}), seq({}), delay(0.1)}); }, 6},
     };
+    // Frames until the node has no action left (at most 500).
+    auto run_out = [&](Node* n, Action* a) {
+        n->run_action(a);
+        int start = frame;
+        while (n->number_of_running_actions() > 0 && frame - start < 500) step();
+        return frame - start;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Node* n = add_node();
-        n->run_action(c.make());
-        int start = frame;
-        while (n->number_of_running_actions() > 0 && frame - start < 500) step();
-        EXPECT_EQ(frame - start, c.frames);
+        EXPECT_EQ(run_out(n, c.make()), c.frames);
         EXPECT_EQ(n->position(), Vec2(0, 0));
         n->remove_from_parent();
     }
@@ -83,12 +87,7 @@ TEST_F(ActionTest, EmptyAndRerunCompositionsEndOnTime) {
     Node* n = add_node();
     Action* again = seq({delay(0.1), move_by(0.1, 5, 0)});
     again->retain();
-    for (int run = 0; run < 2; ++run) {
-        n->run_action(again);
-        int start = frame;
-        while (n->number_of_running_actions() > 0 && frame - start < 500) step();
-        EXPECT_EQ(frame - start, 12) << "run " << run;
-    }
+    for (int run = 0; run < 2; ++run) EXPECT_EQ(run_out(n, again), 12) << "run " << run;
     EXPECT_EQ(n->position(), Vec2(10, 0));
     again->release();
 }
