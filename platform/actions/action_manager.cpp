@@ -19,6 +19,7 @@ void ActionManager::remove(Action* a) {
     for (auto& e : entries_)
         if (!e.dead && e.action == a) {
             e.dead = true;
+            ++dead_;
             e.action->stop();
         }
     compact();
@@ -28,6 +29,7 @@ void ActionManager::remove_all(Node* target) {
     for (auto& e : entries_)
         if (!e.dead && e.target == target) {
             e.dead = true;
+            ++dead_;
             e.action->stop();
         }
     compact();
@@ -37,6 +39,7 @@ void ActionManager::remove_by_tag(Node* target, int tag) {
     for (auto& e : entries_)
         if (!e.dead && e.target == target && e.action->tag() == tag) {
             e.dead = true;
+            ++dead_;
             e.action->stop();
             break;
         }
@@ -54,15 +57,18 @@ void ActionManager::clear() {
     for (auto& e : entries_)
         if (!e.dead) {
             e.dead = true;
+            ++dead_;
             e.action->stop();
         }
     compact();
 }
 
 void ActionManager::compact() {
-    if (running_ > 0) return;
+    // Most frames end no action: no pass over every entry then.
+    if (running_ > 0 || dead_ == 0) return;
     auto it = std::remove_if(entries_.begin(), entries_.end(), [this](const Entry& e) {
         if (e.dead) {
+            --dead_;
             e.action->release();
             if (e.fresh) --fresh_;
         }
@@ -86,7 +92,10 @@ void ActionManager::update(float dt) {
         a->retain();  // a callback may stop and drop it mid-step
         a->advance(dt);
         Entry& after = entries_[i];  // the vector may have grown
-        if (!after.dead && a->done()) after.dead = true;
+        if (!after.dead && a->done()) {
+            after.dead = true;
+            ++dead_;
+        }
         a->release();
     }
     --running_;

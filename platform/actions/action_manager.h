@@ -29,6 +29,7 @@ private:
     std::vector<Entry> entries_;
     int running_ = 0;
     std::size_t fresh_ = 0;  // entries marked fresh
+    std::size_t dead_ = 0;   // entries marked dead, not yet dropped
     void compact();
 };
 
