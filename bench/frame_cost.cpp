@@ -101,7 +101,7 @@ Scene* sprites_scene(int n) {
 // Rounds of `frames` frames of the engine (update, transform, vertices into
 // the collecting renderer) and of the hand loop, the two in turn each frame.
 struct Cpu_Side {
-    double engine_ns, hand_ns, ratio, ratio_lo, ratio_hi;
+    double engine_ns, hand_ns, ratio, ratio_lo, ratio_hi, teardown_ms;
 };
 
 Cpu_Side cpu_side(int n, int rounds, int frames) {
@@ -133,8 +133,12 @@ Cpu_Side cpu_side(int n, int rounds, int frames) {
         std::fprintf(stderr, "frame_cost: %zu engine vertices, %zu hand vertices for %d sprites\n",
                      collect.used, hand.verts.size(), n);
     std::sort(ratios.begin(), ratios.end());
+    // The scene going away: every node stops its actions.
+    auto t0 = Clock::now();
+    d.reset();
+    double teardown = std::chrono::duration<double>(Clock::now() - t0).count();
     return {median(engine_cpu) / n * 1e9, median(hand_cpu) / n * 1e9, median(ratios), ratios.front(),
-            ratios.back()};
+            ratios.back(), teardown * 1e3};
 }
 }  // namespace
 
@@ -181,11 +185,11 @@ int main(int argc, char** argv) {
     // The CPU side with no drawing library.
     std::printf("CPU side, no drawing library (%d rounds of 100 frames, the two sides in turn each frame):\n",
                 rounds);
-    std::printf("sprites  engine ns/sprite  hand ns/sprite  ratio median (rounds lo to hi)\n");
+    std::printf("sprites  engine ns/sprite  hand ns/sprite  ratio median (rounds lo to hi)  teardown\n");
     for (int count : {1000, 5000, 20000}) {
         Cpu_Side c = cpu_side(count, rounds, 100);
-        std::printf("%7d  %16.1f  %14.1f  %.2f (%.2f to %.2f)\n", count, c.engine_ns, c.hand_ns, c.ratio,
-                    c.ratio_lo, c.ratio_hi);
+        std::printf("%7d  %16.1f  %14.1f  %.2f (%.2f to %.2f)  %21.1f ms\n", count, c.engine_ns, c.hand_ns,
+                    c.ratio, c.ratio_lo, c.ratio_hi, c.teardown_ms);
     }
     d.reset();
     return 0;
