@@ -1,0 +1,151 @@
+// The long monkey: random events over every built scene at the soak's pace,
+// with rewarded-ad events from another thread all along. One process per
+// scene (the game's globals live for the process), forked in turn; a scene's
+// process that dies is a crash. Prints one "soak" line per scene and one
+// "fault" line per failure, with what reruns it.
+//
+//   velorin_soak [--seed N] [--events N] [--scene GLOB] [--max-wait FRAMES]
+//                [--max-steps FRAMES] [--online on|off|seed]
+//   velorin_soak --list     the scenes, one a line
+#include <fnmatch.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/runtime/director.h"
+#include "platform/services/log.h"
+#include "tests/monkey/monkey.h"
+#include "tests/play/play_helper.h"
+
+using namespace monkey;
+
+namespace {
+
+struct Soak_Options {
+    uint64_t seed = 1;
+    long events = 10000;  // per scene
+    std::string scene = "*";
+    int max_wait = 6;
+    int max_steps = 30;
+    std::string online = "seed";  // one seed in three, as in the CI monkey
+};
+
+const char* const kUsage =
+    "usage: velorin_soak [--seed N] [--events N] [--scene GLOB] [--max-wait FRAMES] [--max-steps FRAMES]\n"
+    "                    [--online on|off|seed]\n"
+    "  --events    random events per scene (default 10000)\n"
+    "  --scene     the scenes whose class matches the pattern, * and ? as in the shell (default every one)\n"
+    "  --max-wait  idle frames at most between two events (default 6)\n"
+    "  --max-steps frames a drag lasts at most (default 30)\n";
+
+bool parse(int argc, char** argv, Soak_Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (i + 1 >= argc) return false;
+        const char* v = argv[++i];
+        char* end = nullptr;
+        if (a == "--seed") o.seed = std::strtoull(v, &end, 10);
+        else if (a == "--events") o.events = std::strtol(v, &end, 10);
+        else if (a == "--max-wait") o.max_wait = int(std::strtol(v, &end, 10));
+        else if (a == "--max-steps") o.max_steps = int(std::strtol(v, &end, 10));
+        else if (a == "--scene") o.scene = v;
+        else if (a == "--online" && (!std::strcmp(v, "on") || !std::strcmp(v, "off") || !std::strcmp(v, "seed")))
+            o.online = v;
+        else return false;
+        if (end && (*end || end == v)) return false;
+    }
+    return o.events > 0 && o.max_wait >= 0 && o.max_steps >= 3;
+}
+
+std::string rerun(const Soak_Options& o, const Monkey_Row& row, long events) {
+    return "velorin_soak --seed " + std::to_string(o.seed) + " --scene '" + row.scene + "' --events " +
+           std::to_string(events) + " --max-wait " + std::to_string(o.max_wait) + " --max-steps " +
+           std::to_string(o.max_steps) + " --online " + o.online;
+}
+
+// The child's whole life: one game, one scene. Exits 0 clean, 1 with faults.
+int soak_scene(const Soak_Options& o, const Monkey_Row& row) {
+    // Millions of events would log gigabytes; the faults are printed here
+    // and a rerun with the same flags reproduces them.
+    vl::set_log_quiet(true);
+    play::Boot boot;
+    boot.seed = o.seed;
+    boot.host.online = o.online == "on" || (o.online == "seed" && o.seed % 3 == 0);
+    auto start = std::chrono::steady_clock::now();
+    long events = 0, frames = 0;
+    int reentries = 0, leaves = 0;
+    std::vector<std::string> failures;
+    {
+        play::Game g(boot);
+        Monkey m(g, row, o.seed);
+        if (m.enter()) {
+            Reward_Storm storm(true, o.seed ^ 0x5eed);
+            m.run_events(o.events, o.max_wait, o.max_steps);
+        }
+        events = m.events();
+        frames = m.frames_run();
+        reentries = m.reentries();
+        leaves = m.leaves();
+        failures = m.failures();
+    }
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("soak scene=%s seed=%llu online=%d events=%ld frames=%ld simulated_s=%.0f wall_s=%.1f reentries=%d "
+                "leaves=%d faults=%zu\n",
+                row.scene, (unsigned long long)o.seed, int(boot.host.online), events, frames,
+                double(frames) * vl::FrameDriver::kFrame, wall, reentries, leaves, failures.size());
+    for (const std::string& f : failures)
+        std::printf("fault scene=%s seed=%llu: %s\n  rerun: %s\n", row.scene, (unsigned long long)o.seed, f.c_str(),
+                    rerun(o, row, events).c_str());
+    std::fflush(stdout);
+    return failures.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && !std::strcmp(argv[1], "--list")) {
+        for (const Monkey_Row& row : kScenes) std::printf("%s\n", row.scene);
+        return 0;
+    }
+    Soak_Options o;
+    if (!parse(argc, argv, o)) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    int matched = 0, bad = 0;
+    for (const Monkey_Row& row : kScenes) {
+        if (fnmatch(o.scene.c_str(), row.scene, 0) != 0) continue;
+        ++matched;
+        std::fflush(stdout);
+        pid_t pid = fork();
+        if (pid < 0) {
+            std::perror("velorin_soak: fork");
+            return 2;
+        }
+        if (pid == 0) std::exit(soak_scene(o, row));  // exit, not _exit: the leak check runs at exit
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (WIFSIGNALED(status)) {
+            std::printf("crash scene=%s seed=%llu: signal %d (%s)\n  rerun: %s\n", row.scene,
+                        (unsigned long long)o.seed, WTERMSIG(status), strsignal(WTERMSIG(status)),
+                        rerun(o, row, o.events).c_str());
+            ++bad;
+        } else if (WEXITSTATUS(status) != 0) {
+            // A fault line came first when the monkey saw it; otherwise a
+            // sanitizer (or the leak check) ended the process.
+            std::printf("exit scene=%s seed=%llu: status %d\n  rerun: %s\n", row.scene, (unsigned long long)o.seed,
+                        WEXITSTATUS(status), rerun(o, row, o.events).c_str());
+            ++bad;
+        }
+    }
+    if (!matched) {
+        std::fprintf(stderr, "velorin_soak: no scene matches %s\n", o.scene.c_str());
+        return 2;
+    }
+    return bad ? 1 : 0;
+}
