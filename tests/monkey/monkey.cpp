@@ -200,9 +200,15 @@ void Monkey::frame() {
     ++frames_run_;
     double now = d.time();
 
+    // A scene's own hold counts from its arrival: the map's fade and then
+    // the exterior's 9.6 s opening are two holds, not one of over 10 s.
+    const std::string shown = running_scene_name();
     if (!d.events().enabled()) {
-        if (off_since_ < 0) off_since_ = now;
-        else if (now - off_since_ > kInputOffLimit && !off_reported_) {
+        if (off_since_ < 0 || shown != off_scene_) {
+            off_since_ = now;
+            off_scene_ = shown;
+            off_reported_ = false;
+        } else if (now - off_since_ > kInputOffLimit && !off_reported_) {
             fail("input off for more than 10 s");
             off_reported_ = true;
         }
@@ -216,7 +222,7 @@ void Monkey::frame() {
     if (frames_run_ % 6 == 0) check_popups(now);
 
     // Wandered off (or quit): after a while the child comes back.
-    if (running_scene_name() != target_ && !d.in_transition()) {
+    if (shown != target_ && !d.in_transition()) {
         if (away_since_ < 0) away_since_ = now;
         else if (now - away_since_ > 5.0) reenter();
     } else {

@@ -93,6 +93,7 @@ private:
     play::Game& g_;
     const Monkey_Row& row_;
     std::string target_;
+    std::string off_scene_;  // where input went off
     std::mt19937_64 rng_;
     int frames_;
     int max_steps_ = 90;
