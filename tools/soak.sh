@@ -64,6 +64,7 @@ done | xargs -P "$jobs" -L 1 sh -c \
 end=$(date +%s)
 
 logs=("$out"/*.log)
+deadly='ERROR: AddressSanitizer: (SEGV|BUS|FPE|ILL|ABRT|stack-overflow|DEADLYSIGNAL)'
 count() { cat "${logs[@]}" | grep -c -E -- "$1" || true; }
 events=$(cat "${logs[@]}" | sed -n 's/^soak .* events=\([0-9]*\) .*/\1/p' | awk '{s+=$1} END {print s+0}')
 cpu_s=$(cat "${logs[@]}" | sed -n 's/^soak .* wall_s=\([0-9.]*\) .*/\1/p' | awk '{s+=$1} END {print s+0}')
@@ -72,8 +73,9 @@ runs=$(count '^soak ')
 {
   echo "events:       $events over $runs runs (${#seed_list[@]} seeds: $seeds; ${#scenes[@]} scenes)"
   echo "hours:        $(awk -v s=$((end - start)) 'BEGIN {printf "%.2f", s / 3600}') wall, $(awk -v s="$cpu_s" 'BEGIN {printf "%.2f", s / 3600}') process, $(awk -v s="$sim_s" 'BEGIN {printf "%.1f", s / 3600}') simulated"
-  echo "crashes:      $(count '^crash ')"
-  echo "reports:      $(count 'ERROR: AddressSanitizer|runtime error:') sanitizer, $(count 'ERROR: LeakSanitizer') leak"
+  # A fatal signal: the process died of it, or the sanitizer caught it.
+  echo "crashes:      $(( $(count '^crash ') + $(count "$deadly") ))"
+  echo "reports:      $(( $(count 'ERROR: AddressSanitizer|runtime error:') - $(count "$deadly") )) sanitizer, $(count 'ERROR: LeakSanitizer') leak"
   echo "input off:    $(count '^fault .*input (off for more than 10 s|still off)')"
   echo "PopupOpen:    $(count '^fault .*PopupOpen')"
   echo "not left:     $(count '^fault .*could not leave')"
