@@ -83,4 +83,18 @@ runs=$(count '^soak ')
   echo "missing runs: $(( pairs - runs ))"
 } | tee "$out/summary.txt"
 grep -h -A1 -E '^(fault|crash|exit) ' "${logs[@]}" | head -40 || true
+
+# Each (scene, seed) that went wrong is run again, each life a game of its
+# own from the boot, for as many events as it took; a life that goes wrong
+# again leaves a recording that `velorin --headless --replay FILE` plays to
+# the fault. The rerun line above reproduces the run itself in any case.
+found=$(grep -h -E '^(fault|crash|exit) ' "${logs[@]}" | sed -n 's/^[a-z]* scene=\([^ ]*\) seed=\([0-9]*\).*/\2 \1/p' | sort -u)
+if [ -n "$found" ] && [ "${SOAK_RECORD:-1}" = 1 ]; then
+  mkdir -p "$out/recordings"
+  echo "$found" | xargs -P "$jobs" -L 1 sh -c \
+    '"$0" --record "$4/recordings" --seed "$5" --scene "$6" --events "$1" --max-wait "$2" --max-steps "$3" >"$4/$6-$5.record.log" 2>&1 || true' \
+    "$bin" "$per" "$max_wait" "$max_steps" "$out"
+  echo "recordings:   $(find "$out/recordings" -name '*.rec' | wc -l) in $out/recordings"
+  grep -h -A1 -E '^(fault|crash|exit) ' "$out"/*.record.log | head -20 || true
+fi
 [ "$(count '^(fault|crash|exit) ')" = 0 ] && [ "$runs" = "$pairs" ]

@@ -120,12 +120,13 @@ void Monkey::run() {
 
 void Monkey::run_events(long events, int max_wait, int max_steps) {
     max_steps_ = std::max(3, max_steps);
-    while (events_ < events && failures_.size() < 5) {
+    while (events_ < events && failures_.size() < 5 && !life_over_) {
         pass(pick(0, max_wait));
         event();
     }
+    if (life_over_) return;
     quiet_end();
-    if (failures_.size() < 5) leave();
+    if (failures_.size() < 5 && !life_over_) leave();
 }
 
 // Quiet time: whatever the last event did, input must come back. The
@@ -141,7 +142,7 @@ void Monkey::quiet_end() {
         for (int i = 0; i < int(kShortBlock / kFrame) && !play::input_on(); ++i) frame();
         if (reentries_ == before) break;
     }
-    if (!play::input_on()) fail("input still off 10 s after the last event");
+    if (!play::input_on() && !life_over_) fail("input still off 10 s after the last event");
 }
 
 int Monkey::pass(int frames) {
@@ -188,12 +189,15 @@ void Monkey::fail(const std::string& what) {
     if (std::getenv("MONKEY_TRACE")) std::fprintf(stderr, "FAIL %s\n%s\n", what.c_str(), dump_running_scene_json().c_str());
     failures_.push_back(what + " (t=" + std::to_string(Director::instance().time()) + ", scene " + running_scene_name() +
                         ", event " + std::to_string(events_) + ")");
+    // A life's recording ends where its fault shows.
+    if (one_life_) life_over_ = true;
 }
 
 void Monkey::frame() {
     auto& d = Director::instance();
+    if (life_over_) return;
     if (d.ended()) {
-        reenter();
+        relaunch();
         return;
     }
     g_.driver().frames(1);
@@ -224,10 +228,15 @@ void Monkey::frame() {
     // Wandered off (or quit): after a while the child comes back.
     if (shown != target_ && !d.in_transition()) {
         if (away_since_ < 0) away_since_ = now;
-        else if (now - away_since_ > 5.0) reenter();
+        else if (now - away_since_ > 5.0) relaunch();
     } else {
         away_since_ = -1;
     }
+}
+
+void Monkey::relaunch() {
+    if (one_life_) life_over_ = true;
+    else reenter();
 }
 
 // PopupOpen and the popups on screen agree, but for a moment.

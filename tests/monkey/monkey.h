@@ -62,6 +62,12 @@ public:
     // popup's home, the map's back arrow, in turn, until the scene is left;
     // a failure when it is still there 60 s later. Its frames go to *frames.
     bool leave(int* frames = nullptr);
+    // One life: where the run would start the scene afresh (the game quit,
+    // or the child wandered off) it stops instead, and at its first fault,
+    // so that the whole run is input from the boot on and a recording of it
+    // replays to the fault.
+    void set_one_life(bool on) { one_life_ = on; }
+    bool life_over() const { return life_over_; }
 
     const std::vector<std::string>& failures() const { return failures_; }
     int reentries() const { return reentries_; }
@@ -81,6 +87,7 @@ private:
     void frame();
     void check_popups(double now);
     void reenter();
+    void relaunch();
     int event();
     int tap();
     int drag(int r);
@@ -97,6 +104,7 @@ private:
     std::mt19937_64 rng_;
     int frames_;
     int max_steps_ = 90;
+    bool one_life_ = false, life_over_ = false;
     std::vector<std::string> failures_;
     double off_since_ = -1, stale_since_ = -1, unknown_since_ = -1, away_since_ = -1;
     bool off_reported_ = false, stale_reported_ = false, unknown_reported_ = false;

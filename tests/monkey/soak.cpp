@@ -5,7 +5,7 @@
 // "fault" line per failure, with what reruns it.
 //
 //   velorin_soak [--seed N] [--events N] [--scene GLOB] [--max-wait FRAMES]
-//                [--max-steps FRAMES] [--online on|off|seed]
+//                [--max-steps FRAMES] [--online on|off|seed] [--record DIR]
 //   velorin_soak --list     the scenes, one a line
 #include <fnmatch.h>
 #include <sys/wait.h>
@@ -33,15 +33,18 @@ struct Soak_Options {
     int max_wait = 6;
     int max_steps = 30;
     std::string online = "seed";  // one seed in three, as in the CI monkey
+    std::string record;           // "": one game a scene; else a folder for the faults' recordings
 };
 
 const char* const kUsage =
     "usage: velorin_soak [--seed N] [--events N] [--scene GLOB] [--max-wait FRAMES] [--max-steps FRAMES]\n"
-    "                    [--online on|off|seed]\n"
+    "                    [--online on|off|seed] [--record DIR]\n"
     "  --events    random events per scene (default 10000)\n"
     "  --scene     the scenes whose class matches the pattern, * and ? as in the shell (default every one)\n"
     "  --max-wait  idle frames at most between two events (default 6)\n"
-    "  --max-steps frames a drag lasts at most (default 30)\n";
+    "  --max-steps frames a drag lasts at most (default 30)\n"
+    "  --record    each life of the run a game of its own, booted and played in by touch; a\n"
+    "              life with a fault leaves its recording in DIR\n";
 
 bool parse(int argc, char** argv, Soak_Options& o) {
     for (int i = 1; i < argc; ++i) {
@@ -54,6 +57,7 @@ bool parse(int argc, char** argv, Soak_Options& o) {
         else if (a == "--max-wait") o.max_wait = int(std::strtol(v, &end, 10));
         else if (a == "--max-steps") o.max_steps = int(std::strtol(v, &end, 10));
         else if (a == "--scene") o.scene = v;
+        else if (a == "--record") o.record = v;
         else if (a == "--online" && (!std::strcmp(v, "on") || !std::strcmp(v, "off") || !std::strcmp(v, "seed")))
             o.online = v;
         else return false;
@@ -105,6 +109,106 @@ int soak_scene(const Soak_Options& o, const Monkey_Row& row) {
     return failures.empty() ? 0 : 1;
 }
 
+// What a life reports to the scene's process.
+struct Tally {
+    long events = 0, frames = 0;
+    int leaves = 0, faults = 0;
+};
+
+uint64_t life_seed(uint64_t seed, int life) { return seed * 1000003ULL + uint64_t(life); }
+
+std::string recording_path(const Soak_Options& o, const Monkey_Row& row, uint64_t seed) {
+    return o.record + "/" + row.scene + "-" + std::to_string(seed) + ".rec";
+}
+
+// One life in a game of its own, from the boot: played in by touch, random
+// events until the run would start afresh. Its tally goes to `fd`.
+int soak_life(const Soak_Options& o, const Monkey_Row& row, uint64_t seed, long events, int fd) {
+    vl::set_log_quiet(true);
+    play::Boot boot;
+    boot.seed = seed;
+    boot.host.online = o.online == "on" || (o.online == "seed" && o.seed % 3 == 0);
+    Tally t;
+    std::vector<std::string> failures;
+    const std::string path = recording_path(o, row, seed);
+    {
+        play::Game g(boot);
+        Monkey m(g, row, seed);
+        m.set_one_life(true);
+        if (m.enter()) {
+            Reward_Storm storm(true, seed ^ 0x5eed);
+            m.run_events(events, o.max_wait, o.max_steps);
+        }
+        t.events = m.events();
+        t.frames = m.frames_run();
+        t.leaves = m.leaves();
+        failures = m.failures();
+        t.faults = int(failures.size());
+    }
+    for (const std::string& f : failures)
+        std::printf("fault scene=%s seed=%llu life seed=%llu: %s\n  recording: %s\n", row.scene,
+                    (unsigned long long)o.seed, (unsigned long long)seed, f.c_str(), path.c_str());
+    std::fflush(stdout);
+    if (write(fd, &t, sizeof t) != ssize_t(sizeof t)) return 2;
+    return failures.empty() ? 0 : 1;
+}
+
+// The scene's events as lives of their own, each forked from this process
+// before any game is booted. Returns the number of lives that went wrong.
+int soak_lives(const Soak_Options& o, const Monkey_Row& row) {
+    auto start = std::chrono::steady_clock::now();
+    Tally all;
+    int lives = 0, bad = 0, idle = 0;
+    while (all.events < o.events && idle < 3) {
+        uint64_t seed = life_seed(o.seed, lives++);
+        int fds[2];
+        if (pipe(fds) != 0) return bad + 1;
+        std::fflush(stdout);
+        pid_t pid = fork();
+        if (pid < 0) return bad + 1;
+        if (pid == 0) {
+            close(fds[0]);
+            std::exit(soak_life(o, row, seed, o.events - all.events, fds[1]));
+        }
+        close(fds[1]);
+        Tally t;
+        bool told = read(fds[0], &t, sizeof t) == ssize_t(sizeof t);
+        close(fds[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (told) {
+            all.events += t.events;
+            all.frames += t.frames;
+            all.leaves += t.leaves;
+            all.faults += t.faults;
+            idle = t.events > 0 ? 0 : idle + 1;
+        } else {
+            ++idle;
+        }
+        if (WIFSIGNALED(status)) {
+            std::printf("crash scene=%s seed=%llu life seed=%llu: signal %d (%s)\n  recording: %s\n", row.scene,
+                        (unsigned long long)o.seed, (unsigned long long)seed, WTERMSIG(status),
+                        strsignal(WTERMSIG(status)), recording_path(o, row, seed).c_str());
+            ++bad;
+        } else if (WEXITSTATUS(status) != 0) {
+            std::printf("exit scene=%s seed=%llu life seed=%llu: status %d\n  recording: %s\n", row.scene,
+                        (unsigned long long)o.seed, (unsigned long long)seed, WEXITSTATUS(status),
+                        recording_path(o, row, seed).c_str());
+            ++bad;
+        } else {
+            std::remove(recording_path(o, row, seed).c_str());
+        }
+    }
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("soak scene=%s seed=%llu online=%d events=%ld frames=%ld simulated_s=%.0f wall_s=%.1f reentries=%d "
+                "leaves=%d faults=%d\n",
+                row.scene, (unsigned long long)o.seed, int(o.online == "on" || (o.online == "seed" && o.seed % 3 == 0)),
+                all.events, all.frames, double(all.frames) * vl::FrameDriver::kFrame, wall, lives - 1, all.leaves,
+                all.faults);
+    std::fflush(stdout);
+    return bad;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -121,6 +225,10 @@ int main(int argc, char** argv) {
     for (const Monkey_Row& row : kScenes) {
         if (fnmatch(o.scene.c_str(), row.scene, 0) != 0) continue;
         ++matched;
+        if (!o.record.empty()) {
+            bad += soak_lives(o, row);
+            continue;
+        }
         std::fflush(stdout);
         pid_t pid = fork();
         if (pid < 0) {
