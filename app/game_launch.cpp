@@ -23,6 +23,7 @@ DesktopConfig g_config;
 }  // namespace
 
 const std::string& privacy_policy_url() { return g_privacy; }
+const DesktopConfig& desktop_config() { return g_config; }
 
 std::string prepare_game(const AppOptions& o) {
     std::vector<std::string> args = o.rest;

@@ -20,7 +20,7 @@ const char* app_version() { return "velorin " VELORIN_VERSION; }
 const char* app_usage() {
     return "usage: velorin [flags]\n"
            "\n"
-           "  --headless           no window and no audio device; needs --script\n"
+           "  --headless           no window and no audio device; needs --script or --replay\n"
            "  --script FILE        run the commands of FILE, - for standard input (default: play)\n"
            "  --screen WxH         the emulated screen in pixels, which the game's screen fit reads\n"
            "                       (default 720x1280)\n"
@@ -28,6 +28,10 @@ const char* app_usage() {
            "                       (default: the largest that fits the display)\n"
            "  --trace FILE         write every sound request, host call, settings write and opened address,\n"
            "                       one a line with its time (default: none)\n"
+           "  --record FILE        write every input with its frame, the seed, the screen, the host's flags\n"
+           "                       and the starting settings to FILE (default: none)\n"
+           "  --replay FILE        play a recording back to its last frame, then run --script if given;\n"
+           "                       the recording sets the seed, screen, host flags and settings (default: none)\n"
            "  --seed N             repeat a run: every random draw from this seed (default: the clock)\n"
            "  --data-dir DIR       where the settings are stored\n"
            "                       (default: $VELORIN_DATA_DIR, else the user's data folder)\n"
@@ -76,6 +80,10 @@ std::string parse_app_options(int argc, char** argv, AppOptions& o) {
             if (!value(o.script) || o.script.empty()) return "--script needs a file or -";
         } else if (a == "--trace") {
             if (!value(o.trace) || o.trace.empty()) return "--trace needs a file";
+        } else if (a == "--record") {
+            if (!value(o.record) || o.record.empty()) return "--record needs a file";
+        } else if (a == "--replay") {
+            if (!value(o.replay) || o.replay.empty()) return "--replay needs a recording";
         } else if (a == "--data-dir") {
             if (!value(o.data_dir) || o.data_dir.empty()) return "--data-dir needs a folder";
         } else if (a == "--assets") {
@@ -91,6 +99,7 @@ std::string parse_app_options(int argc, char** argv, AppOptions& o) {
                 return "--screen needs WxH from 1x1 to 16384x16384, such as 720x1280, not " + v;
             o.screen_w = w;
             o.screen_h = h;
+            o.screen_given = true;
         } else if (a == "--zoom") {
             if (!value(v)) return "--zoom needs a number above 0 and up to 8";
             char* end = nullptr;

@@ -7,12 +7,15 @@ struct AppOptions {
     bool headless = false;
     std::string script;       // "" none, "-" standard input
     int screen_w = 720, screen_h = 1280;
+    bool screen_given = false;
     float zoom = 0.0f;        // 0: the largest that fits the display
     std::string trace;
     bool seeded = false;
     unsigned long long seed = 0;
     std::string data_dir;
     std::string assets_dir;
+    std::string record;  // "" none
+    std::string replay;  // "" none
     bool demo = false;
     bool help = false;
     bool version = false;

@@ -158,3 +158,11 @@ void reward_event_earned() {
     std::lock_guard<std::mutex> lock(g_listener_mu);
     if (g_listener) g_listener->onUserEarnedReward();
 }
+
+void reward_event(vl::RewardEvent e) {
+    switch (e) {
+        case vl::RewardEvent::Loaded: reward_event_loaded(); break;
+        case vl::RewardEvent::FailedToLoad: reward_event_failed(); break;
+        case vl::RewardEvent::Earned: reward_event_earned(); break;
+    }
+}

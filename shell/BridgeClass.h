@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "platform/runtime/input.h"
 #include "shell/HostChannel.h"
 
 // The only way out to the host and the ad SDK. Main thread only.
@@ -61,3 +62,5 @@ RewardAdListener* registered_reward_listener();
 void reward_event_loaded();
 void reward_event_failed();
 void reward_event_earned();
+// The same by kind (what a frame driver hands on from a posted reward).
+void reward_event(vl::RewardEvent e);

@@ -111,6 +111,22 @@ DesktopConfig load_desktop_config_file(const std::string& path) {
     return cfg;
 }
 
+std::vector<std::string> desktop_config_flags(const DesktopConfig& cfg) {
+    const DesktopConfig def;
+    std::vector<std::string> out;
+    auto pair = [&](const char* flag, const std::string& v) {
+        out.push_back(flag);
+        out.push_back(v);
+    };
+    if (cfg.level_order != def.level_order) pair("--level-order", cfg.level_order);
+    if (cfg.box_ads != def.box_ads) pair("--box-ads", cfg.box_ads);
+    if (!cfg.online) out.push_back("--offline");
+    if (cfg.banner_px != def.banner_px) pair("--banner-px", std::to_string(cfg.banner_px));
+    if (!cfg.icon_ad) out.push_back("--no-icon-ad");
+    if (cfg.privacy_url != def.privacy_url) pair("--privacy-url", cfg.privacy_url);
+    return out;
+}
+
 std::vector<std::string> parse_desktop_flags(std::vector<std::string>& args, DesktopConfig& cfg,
                                              std::string* error) {
     std::vector<std::string> messages, rest;

@@ -30,6 +30,10 @@ std::vector<std::string> parse_desktop_flags(int& argc, char** argv, DesktopConf
 std::vector<std::string> parse_desktop_flags(std::vector<std::string>& args, DesktopConfig& cfg,
                                              std::string* error = nullptr);
 
+// The flags that give `cfg` from the defaults, as command-line words: what
+// a recording keeps of the host, so its replay needs no config file.
+std::vector<std::string> desktop_config_flags(const DesktopConfig& cfg);
+
 // `key=value` lines with the flags' names (level-order, box-ads, offline,
 // banner-px, no-icon-ad, privacy-url); '#' starts a comment line. A missing
 // file gives the defaults.

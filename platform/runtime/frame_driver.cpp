@@ -5,17 +5,45 @@
 #include <thread>
 
 #include "platform/runtime/director.h"
-#include "platform/runtime/input.h"
 
 namespace vl {
+
+// The display's events go the same way as every other input.
+class FrameDriver::Pump : public InputSink {
+public:
+    explicit Pump(FrameDriver& d) : d_(d) {}
+    void touch(TouchPhase phase, int id, float px, float py) override {
+        take({.kind = InputEvent::Kind::Touch, .phase = phase, .id = id, .x = px, .y = py});
+    }
+    void key_released(int code) override { take({.kind = InputEvent::Kind::Key, .id = code}); }
+    void focus_lost() override { take({.kind = InputEvent::Kind::FocusLost}); }
+    void enter_background() override { take({.kind = InputEvent::Kind::Background}); }
+    void enter_foreground() override { take({.kind = InputEvent::Kind::Foreground}); }
+    void quit_requested() override { Director::instance().end(); }
+
+private:
+    void take(const InputEvent& e) {
+        if (d_.live_input_) d_.deliver(e);
+    }
+    FrameDriver& d_;
+};
+
+bool FrameDriver::pump_display(bool wait) {
+    Pump sink(*this);
+    return wait ? display_->wait(sink) : display_->pump(sink);
+}
 
 void FrameDriver::frames(int n) {
     auto& d = Director::instance();
     for (int i = 0; i < n && !d.ended(); ++i) {
+        take_posted_rewards();
+        in_frame_.store(true, std::memory_order_relaxed);
         d.step(kFrame);
         if (hook_) hook_();
+        frame_.fetch_add(1, std::memory_order_relaxed);
+        in_frame_.store(false, std::memory_order_relaxed);
         if (!display_) continue;
-        if (!display_->pump(d)) d.end();
+        if (!pump_display(false)) d.end();
         d.render(display_->renderer());
         display_->present();
     }
@@ -32,7 +60,7 @@ void FrameDriver::run_paced() {
     auto& d = Director::instance();
     while (!d.ended()) {
         if (display_ && display_->hidden()) {
-            if (!display_->wait(d)) d.end();
+            if (!pump_display(true)) d.end();
             next = Clock::now();
             continue;
         }
@@ -44,22 +72,47 @@ void FrameDriver::run_paced() {
     }
 }
 
+void FrameDriver::deliver(const InputEvent& e) {
+    if (observer_) observer_(e);
+    auto& d = Director::instance();
+    switch (e.kind) {
+        case InputEvent::Kind::Touch: d.touch(e.phase, e.id, e.x, e.y); break;
+        case InputEvent::Kind::Key: d.key_released(e.id); break;
+        case InputEvent::Kind::FocusLost: d.focus_lost(); break;
+        case InputEvent::Kind::Background: d.enter_background(); break;
+        case InputEvent::Kind::Foreground: d.enter_foreground(); break;
+        case InputEvent::Kind::Reward:
+            if (reward_handler_) reward_handler_(e.reward);
+            break;
+    }
+}
+
+void FrameDriver::post_reward(RewardEvent e) {
+    std::lock_guard<std::mutex> lock(posted_mu_);
+    posted_.push_back(e);
+}
+
+void FrameDriver::take_posted_rewards() {
+    std::vector<RewardEvent> taken;
+    {
+        std::lock_guard<std::mutex> lock(posted_mu_);
+        if (posted_.empty()) return;
+        taken.swap(posted_);
+    }
+    for (RewardEvent r : taken) deliver({.kind = InputEvent::Kind::Reward, .reward = r});
+}
+
 Vec2 FrameDriver::to_view(Vec2 design) const { return Director::instance().convert_to_view(design); }
 
-void FrameDriver::down(Vec2 p, int id) {
-    Vec2 v = to_view(p);
-    Director::instance().touch(TouchPhase::Began, id, v.x, v.y);
+void FrameDriver::touch(TouchPhase phase, Vec2 design, int id) {
+    Vec2 v = to_view(design);
+    deliver({.kind = InputEvent::Kind::Touch, .phase = phase, .id = id, .x = v.x, .y = v.y});
 }
 
-void FrameDriver::move(Vec2 p, int id) {
-    Vec2 v = to_view(p);
-    Director::instance().touch(TouchPhase::Moved, id, v.x, v.y);
-}
-
-void FrameDriver::up(Vec2 p, int id) {
-    Vec2 v = to_view(p);
-    Director::instance().touch(TouchPhase::Ended, id, v.x, v.y);
-}
+void FrameDriver::down(Vec2 p, int id) { touch(TouchPhase::Began, p, id); }
+void FrameDriver::move(Vec2 p, int id) { touch(TouchPhase::Moved, p, id); }
+void FrameDriver::up(Vec2 p, int id) { touch(TouchPhase::Ended, p, id); }
+void FrameDriver::cancel(Vec2 p, int id) { touch(TouchPhase::Cancelled, p, id); }
 
 void FrameDriver::tap(Vec2 p) {
     down(p);
@@ -82,8 +135,13 @@ void FrameDriver::drag(Vec2 from, Vec2 to, double seconds) {
 }
 
 void FrameDriver::back() {
-    Director::instance().key_released(keys::Back);
+    key(keys::Back);
     frames(1);
 }
+
+void FrameDriver::key(int code) { deliver({.kind = InputEvent::Kind::Key, .id = code}); }
+void FrameDriver::focus_lost() { deliver({.kind = InputEvent::Kind::FocusLost}); }
+void FrameDriver::background() { deliver({.kind = InputEvent::Kind::Background}); }
+void FrameDriver::foreground() { deliver({.kind = InputEvent::Kind::Foreground}); }
 
 }  // namespace vl

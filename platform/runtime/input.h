@@ -4,6 +4,9 @@ namespace vl {
 
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
+// The ad SDK's three rewarded-ad events.
+enum class RewardEvent { Loaded, FailedToLoad, Earned };
+
 namespace keys {
 // The phone's back key; the desktop maps Escape and Backspace to it.
 constexpr int Back = 6;
@@ -20,6 +23,18 @@ public:
     virtual void enter_background() = 0;
     virtual void enter_foreground() = 0;
     virtual void quit_requested() = 0;
+};
+
+// One event as it enters a frame (see FrameDriver::deliver): what a
+// recording holds. Touches are in window pixels, as a screen gives them.
+struct InputEvent {
+    enum class Kind { Touch, Key, FocusLost, Background, Foreground, Reward };
+    Kind kind = Kind::Touch;
+    TouchPhase phase = TouchPhase::Began;  // touches
+    int id = 0;                            // touch: the finger; key: its code
+    float x = 0, y = 0;                    // touch: window pixels
+    RewardEvent reward = RewardEvent::Earned;
+    bool operator==(const InputEvent&) const = default;
 };
 
 }  // namespace vl

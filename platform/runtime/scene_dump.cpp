@@ -45,7 +45,8 @@ void write_node(std::string& out, const Node* n) {
     out += ",\"actions\":" + std::to_string(n->number_of_running_actions());
     out += ",\"children\":[";
     bool first = true;
-    for (const Node* c : n->children()) {
+    // In draw order: a dump must not depend on whether a frame was drawn.
+    for (const Node* c : n->children_in_draw_order()) {
         if (!first) out += ",";
         first = false;
         write_node(out, c);

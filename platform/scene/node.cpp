@@ -207,13 +207,23 @@ void Node::unschedule_all() { Director::instance().scheduler().unschedule_all(th
 void Node::pause() { paused_ = true; }
 void Node::resume() { paused_ = false; }
 
+namespace {
+bool drawn_before(const Node* a, const Node* b) {
+    if (a->local_z_order() != b->local_z_order()) return a->local_z_order() < b->local_z_order();
+    return a->arrival() < b->arrival();
+}
+}  // namespace
+
 void Node::sort_children() {
     if (!children_dirty_) return;
-    std::stable_sort(children_.begin(), children_.end(), [](Node* a, Node* b) {
-        if (a->local_z_ != b->local_z_) return a->local_z_ < b->local_z_;
-        return a->arrival_ < b->arrival_;
-    });
+    std::stable_sort(children_.begin(), children_.end(), drawn_before);
     children_dirty_ = false;
+}
+
+std::vector<Node*> Node::children_in_draw_order() const {
+    std::vector<Node*> out = children_;
+    if (children_dirty_) std::stable_sort(out.begin(), out.end(), drawn_before);
+    return out;
 }
 
 void Node::assign_draw_order(unsigned& counter) {

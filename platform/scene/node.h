@@ -90,8 +90,14 @@ public:
     Node* child_by_name(const std::string& name) const;
     Node* parent() const { return parent_; }
     const std::vector<Node*>& children() const { return children_; }
+    // The children as they are drawn: by z, then in the order added. The
+    // same whether or not a frame was drawn since the last change (drawing
+    // sorts children() itself).
+    std::vector<Node*> children_in_draw_order() const;
     void set_local_z_order(int z);
     int local_z_order() const { return local_z_; }
+    // Which child of its parent it was (a later one draws above at equal z).
+    unsigned arrival() const { return arrival_; }
     bool running() const { return running_; }
     // The scene this node is in, if any.
     Scene* scene() const;

@@ -345,6 +345,23 @@ bool Settings::set_string(const std::string& key, const std::string& value) {
     return set_locked(key, 's', value);
 }
 
+std::vector<Settings::Entry> Settings::entries() {
+    std::lock_guard<std::mutex> lock(mu_);
+    ensure_loaded_locked();
+    std::vector<Entry> out;
+    for (auto& [k, v] : values_) out.push_back({v.type, k, v.text});
+    return out;
+}
+
+bool Settings::set_entry(const Entry& e) {
+    int n = 0;
+    bool ok = (e.type == 'b' && (e.text == "0" || e.text == "1")) || (e.type == 'i' && parse_int(e.text, n)) ||
+              e.type == 's';
+    if (!ok) return false;
+    std::lock_guard<std::mutex> lock(mu_);
+    return set_locked(e.key, e.type, e.text);
+}
+
 void Settings::remove(const std::string& key) {
     std::lock_guard<std::mutex> lock(mu_);
     if (trace_enabled()) trace("settings remove " + escape(key));

@@ -2,6 +2,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace vl {
 
@@ -43,6 +44,18 @@ public:
     bool set_string(const std::string& key, const std::string& value);
     void remove(const std::string& key);
     void clear();
+
+    // Every value as the file stores it: type 'b' ("0" or "1"), 'i' (a
+    // whole number) or 's' (any text). A run's recording keeps the values
+    // it started from.
+    struct Entry {
+        char type;
+        std::string key, text;
+        bool operator==(const Entry&) const = default;
+    };
+    std::vector<Entry> entries();
+    // False (and nothing set) for a bad key, type or text.
+    bool set_entry(const Entry& e);
 
     // Every write and flush shows in the trace (--trace) with its time.
     // Writes the file if anything changed since the last load or flush.

@@ -18,6 +18,7 @@
 #include "activities/Level_Table.h"
 #include "launch/AppDelegate.h"
 #include "shell/BridgeClass.h"
+#include "shell/Globals_Json.h"
 
 using namespace vl;
 
@@ -48,14 +49,24 @@ Game::Game(Boot boot) {
     set_host_channel(host_.get());
     set_ad_sdk(host_.get());
     d.set_window_size(boot.window);
+    header_.seed = boot.seed;
+    header_.screen_w = int(boot.window.width);
+    header_.screen_h = int(boot.window.height);
+    header_.args = desktop_config_flags(boot.host);
+    header_.settings = Settings::instance().entries();
     // As in the desktop program, a reward paid this frame is delivered from
     // the stand-in's worker thread before the frame runs.
     driver_.set_frame_hook([this] {
         host_->update(float(FrameDriver::kFrame));
         host_->wait_for_events();
     });
+    // A reward posted to the driver from another thread reaches the game on
+    // the frame thread, as in the desktop program.
+    driver_.set_reward_handler(reward_event);
     // As on the phone, a full-screen ad takes the tap that lands on it.
     d.set_touch_filter([this](TouchPhase, int, Vec2) { return host_->tap(); });
+    // Dumps carry the globals, as the desktop program's do.
+    set_globals_dumper(Globals_Json);
     Register_Built_Levels();
     AppDelegate().applicationDidFinishLaunching();
 }

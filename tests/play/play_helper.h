@@ -11,6 +11,7 @@
 
 #include "host/desktop/DesktopHost.h"
 #include "platform/runtime/frame_driver.h"
+#include "platform/runtime/recording.h"
 #include "platform/core/geometry.h"
 #include "tests/common/temp_dir.h"
 
@@ -46,6 +47,9 @@ public:
     static int boots_in_process();
 
     vl::FrameDriver& driver() { return driver_; }
+    // What a recording of this game starts from (its seed, screen, host's
+    // answers and the fresh settings), so `velorin --replay` boots the same.
+    const vl::Recording& recording_header() const { return header_; }
     DesktopHost& host() { return *host_; }
     const std::string& data_dir() const { return dir_.path(); }
 
@@ -75,6 +79,7 @@ private:
     vl::test::Temp_Dir dir_{"velorin-play"};
     std::unique_ptr<DesktopHost> host_;
     vl::FrameDriver driver_;
+    vl::Recording header_;
 };
 
 // A test that boots its own game (one a process) and starts one level from

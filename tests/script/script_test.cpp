@@ -86,6 +86,21 @@ TEST_F(ScriptTest, DumpToStdoutIsOneJsonLineWithTheGraph) {
     EXPECT_NE(s.find("\"box\":[96,196,8,8]"), std::string::npos) << s;
 }
 
+// Drawing sorts a node's children by z; the dump lists them in that order
+// either way, so a run with shots dumps what the same run without does (a
+// replay has none).
+TEST_F(ScriptTest, ADumpIsTheSameWhetherOrNotAFrameWasDrawn) {
+    vl::test::Temp_Dir tmp{"velorin-script"};
+    Node* layer = Director::instance().running_scene()->children().front();
+    for (int z : {3, -1, 3, 0}) layer->add_child(Node::create(), z);
+    EXPECT_EQ(run("dump -\nshot " + tmp.file("a.png") + "\ndump -\n"), ScriptRunner::Ok) << err.str();
+    std::string both = out.str();
+    size_t nl = both.find('\n');
+    ASSERT_NE(nl, std::string::npos);
+    EXPECT_EQ(both.substr(0, nl + 1), both.substr(nl + 1));
+    EXPECT_LT(both.find("\"z\":-1"), both.find("\"picture\":\"red.png\"")) << "children are listed as drawn";
+}
+
 TEST_F(ScriptTest, ShotWritesAPictureAndQuitStops) {
     vl::test::Temp_Dir tmp{"velorin-script"};
     const std::string path = tmp.file("shot.png");
