@@ -323,7 +323,7 @@ int Monkey::tap() {
     // for a touch already cancelled.
     int cut = pick(0, 19) == 0 ? pick(0, hold) : -1;
     for (int i = 0; i < hold; ++i) {
-        if (i == cut) Director::instance().focus_lost();
+        if (i == cut) g_.driver().focus_lost();
         frame();
     }
     drv.up(at);
@@ -349,7 +349,7 @@ int Monkey::drag(int r) {
         frame();
     }
     // Now and then the system cuts the drag off (focus lost).
-    if (r < 640) Director::instance().focus_lost();
+    if (r < 640) g_.driver().focus_lost();
     else drv.up(to);
     frame();
     return steps + 2;
@@ -388,7 +388,6 @@ int Monkey::two_fingers() {
 // be down and lift only once the game is back. While away no frame runs, as
 // in the desktop loop; the ad's thread goes on.
 int Monkey::background() {
-    auto& d = Director::instance();
     auto& drv = g_.driver();
     bool finger = pick(0, 2) == 0;
     Vec2 at = target_point();
@@ -397,9 +396,9 @@ int Monkey::background() {
         drv.down(at);
         n += pass(pick(1, 6));
     }
-    if (pick(0, 1) == 0) d.focus_lost();
-    d.enter_background();
-    d.enter_foreground();
+    if (pick(0, 1) == 0) drv.focus_lost();
+    drv.background();
+    drv.foreground();
     if (finger) drv.up(at);
     return n + pass(1);
 }
@@ -449,17 +448,16 @@ bool Monkey::leave(int* frames) {
     return left;
 }
 
-Reward_Storm::Reward_Storm(bool on, uint64_t seed) {
+Reward_Storm::Reward_Storm(bool on, uint64_t seed, FrameDriver* post_to) {
     if (!on) return;
-    worker_ = std::thread([this, seed] {
+    worker_ = std::thread([this, seed, post_to] {
         std::mt19937_64 rng(seed);
         while (!stop_) {
             std::this_thread::sleep_for(std::chrono::microseconds(rng() % 2000));
-            switch (rng() % 3) {
-                case 0: reward_event_loaded(); break;
-                case 1: reward_event_failed(); break;
-                default: reward_event_earned();
-            }
+            const RewardEvent kinds[] = {RewardEvent::Loaded, RewardEvent::FailedToLoad, RewardEvent::Earned};
+            RewardEvent e = kinds[rng() % 3];
+            if (post_to) post_to->post_reward(e);
+            else reward_event(e);
         }
     });
 }

@@ -112,10 +112,12 @@ private:
     long events_ = 0, frames_run_ = 0;
 };
 
-// Fires the three rewarded-ad events at random, until it goes.
+// Fires the three rewarded-ad events at random, until it goes: straight
+// into the game from its own thread, or posted to a driver, which hands them
+// in on the frame thread (so that a recording of the run holds them).
 class Reward_Storm {
 public:
-    Reward_Storm(bool on, uint64_t seed);
+    Reward_Storm(bool on, uint64_t seed, vl::FrameDriver* post_to = nullptr);
     ~Reward_Storm();
 
 private:

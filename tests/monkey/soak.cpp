@@ -18,6 +18,7 @@
 #include <string>
 
 #include "platform/runtime/director.h"
+#include "platform/runtime/recording.h"
 #include "platform/services/log.h"
 #include "tests/monkey/monkey.h"
 #include "tests/play/play_helper.h"
@@ -133,12 +134,24 @@ int soak_life(const Soak_Options& o, const Monkey_Row& row, uint64_t seed, long 
     const std::string path = recording_path(o, row, seed);
     {
         play::Game g(boot);
+        // From the boot on, every event as it comes, so that a crash leaves
+        // its recording too.
+        vl::Recording head = g.recording_header();
+        head.notes.push_back(std::string("soak of ") + row.scene + ", seed " + std::to_string(o.seed) +
+                             ", life seed " + std::to_string(seed));
+        vl::Recorder rec(g.driver(), head);
+        std::string error;
+        if (!rec.stream_to(path, &error)) std::fprintf(stderr, "velorin_soak: %s\n", error.c_str());
+        rec.end_on_crash();
         Monkey m(g, row, seed);
         m.set_one_life(true);
         if (m.enter()) {
-            Reward_Storm storm(true, seed ^ 0x5eed);
+            Reward_Storm storm(true, seed ^ 0x5eed, &g.driver());
             m.run_events(events, o.max_wait, o.max_steps);
         }
+        // The recording ends where the fault was seen (the run stops soon
+        // after the first).
+        if (!rec.finish(&error)) std::fprintf(stderr, "velorin_soak: %s: %s\n", path.c_str(), error.c_str());
         t.events = m.events();
         t.frames = m.frames_run();
         t.leaves = m.leaves();
