@@ -16,6 +16,7 @@ scene='*'
 out="$root/build-asan/soak"
 max_wait=6
 max_steps=30
+record=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --events) total=$2; shift 2 ;;
@@ -25,6 +26,7 @@ while [ $# -gt 0 ]; do
     --out) out=$2; shift 2 ;;
     --max-wait) max_wait=$2; shift 2 ;;
     --max-steps) max_steps=$2; shift 2 ;;
+    --record) record=1; shift ;;
     *) sed -n '2,12p' "$0" >&2; exit 2 ;;
   esac
 done
@@ -43,6 +45,11 @@ export LSAN_OPTIONS=suppressions=$root/tools/lsan.supp
 mkdir -p "$out"
 rm -f "$out"/*.log "$out"/summary.txt
 cp "$dir/tests/monkey/velorin_soak" "$out/velorin_soak"
+if [ -n "$record" ]; then
+  record="$out/recordings"
+  rm -rf "$record"
+  mkdir -p "$record"
+fi
 bin="$out/velorin_soak"
 scenes=()
 while read -r sc; do
@@ -59,8 +66,8 @@ start=$(date +%s)
 for s in "${seed_list[@]}"; do
   for sc in "${scenes[@]}"; do printf '%s %s\n' "$s" "$sc"; done
 done | xargs -P "$jobs" -L 1 sh -c \
-  '"$0" --seed "$5" --scene "$6" --events "$1" --max-wait "$2" --max-steps "$3" >"$4/$6-$5.log" 2>&1 || true' \
-  "$bin" "$per" "$max_wait" "$max_steps" "$out"
+  '"$0" --seed "$6" --scene "$7" --events "$1" --max-wait "$2" --max-steps "$3" ${5:+--record "$5"} >"$4/$7-$6.log" 2>&1 || true' \
+  "$bin" "$per" "$max_wait" "$max_steps" "$out" "$record"
 end=$(date +%s)
 
 logs=("$out"/*.log)
@@ -85,15 +92,18 @@ runs=$(count '^soak ')
 grep -h -A1 -E '^(fault|crash|exit) ' "${logs[@]}" | head -40 || true
 
 # Each (scene, seed) that went wrong is run again, each life a game of its
-# own from the boot, for as many events as it took; a life that goes wrong
-# again leaves a recording that `velorin --headless --replay FILE` plays to
-# the fault. The rerun line above reproduces the run itself in any case.
-found=$(grep -h -E '^(fault|crash|exit) ' "${logs[@]}" | sed -n 's/^[a-z]* scene=\([^ ]*\) seed=\([0-9]*\).*/\2 \1/p' | sort -u)
-if [ -n "$found" ] && [ "${SOAK_RECORD:-1}" = 1 ]; then
+# own from the boot, for up to four times its events; the first life that
+# goes wrong leaves a recording that `velorin --headless --replay FILE`
+# plays to the fault. The rerun line above reproduces the run in any case.
+found=$({ grep -h -E '^(fault|crash|exit) ' "${logs[@]}" || true; } |
+  sed -n 's/^[a-z]* scene=\([^ ]*\) seed=\([0-9]*\).*/\2 \1/p' | sort -u)
+if [ -n "$record" ]; then
+  echo "recordings:   $(find "$out/recordings" -name '*.rec' | wc -l) in $out/recordings"
+elif [ -n "$found" ] && [ "${SOAK_RECORD:-1}" = 1 ]; then
   mkdir -p "$out/recordings"
   echo "$found" | xargs -P "$jobs" -L 1 sh -c \
-    '"$0" --record "$4/recordings" --seed "$5" --scene "$6" --events "$1" --max-wait "$2" --max-steps "$3" >"$4/$6-$5.record.log" 2>&1 || true' \
-    "$bin" "$per" "$max_wait" "$max_steps" "$out"
+    '"$0" --record "$4/recordings" --until-fault --seed "$5" --scene "$6" --events "$1" --max-wait "$2" --max-steps "$3" >"$4/$6-$5.record.log" 2>&1 || true' \
+    "$bin" "$(( per * 4 ))" "$max_wait" "$max_steps" "$out"
   echo "recordings:   $(find "$out/recordings" -name '*.rec' | wc -l) in $out/recordings"
   grep -h -A1 -E '^(fault|crash|exit) ' "$out"/*.record.log | head -20 || true
 fi

@@ -5,7 +5,7 @@
 // "fault" line per failure, with what reruns it.
 //
 //   velorin_soak [--seed N] [--events N] [--scene GLOB] [--max-wait FRAMES]
-//                [--max-steps FRAMES] [--online on|off|seed] [--record DIR]
+//                [--max-steps FRAMES] [--online on|off|seed] [--record DIR [--until-fault]]
 //   velorin_soak --list     the scenes, one a line
 #include <fnmatch.h>
 #include <sys/wait.h>
@@ -35,21 +35,27 @@ struct Soak_Options {
     int max_steps = 30;
     std::string online = "seed";  // one seed in three, as in the CI monkey
     std::string record;           // "": one game a scene; else a folder for the faults' recordings
+    bool until_fault = false;     // with --record: stop at the first life that goes wrong
 };
 
 const char* const kUsage =
     "usage: velorin_soak [--seed N] [--events N] [--scene GLOB] [--max-wait FRAMES] [--max-steps FRAMES]\n"
-    "                    [--online on|off|seed] [--record DIR]\n"
+    "                    [--online on|off|seed] [--record DIR [--until-fault]]\n"
     "  --events    random events per scene (default 10000)\n"
     "  --scene     the scenes whose class matches the pattern, * and ? as in the shell (default every one)\n"
     "  --max-wait  idle frames at most between two events (default 6)\n"
     "  --max-steps frames a drag lasts at most (default 30)\n"
     "  --record    each life of the run a game of its own, booted and played in by touch; a\n"
-    "              life with a fault leaves its recording in DIR\n";
+    "              life with a fault leaves its recording in DIR\n"
+    "  --until-fault  with --record, stop at the first life with a fault\n";
 
 bool parse(int argc, char** argv, Soak_Options& o) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        if (a == "--until-fault") {
+            o.until_fault = true;
+            continue;
+        }
         if (i + 1 >= argc) return false;
         const char* v = argv[++i];
         char* end = nullptr;
@@ -172,7 +178,7 @@ int soak_lives(const Soak_Options& o, const Monkey_Row& row) {
     auto start = std::chrono::steady_clock::now();
     Tally all;
     int lives = 0, bad = 0, idle = 0;
-    while (all.events < o.events && idle < 3) {
+    while (all.events < o.events && idle < 3 && !(o.until_fault && bad)) {
         uint64_t seed = life_seed(o.seed, lives++);
         int fds[2];
         if (pipe(fds) != 0) return bad + 1;
