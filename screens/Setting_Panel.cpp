@@ -293,8 +293,17 @@ void Setting_Panel::On_Touch_Began(Touch* touch) {
     }
 }
 
+// The scene on screen, or the one coming in; a scene a maker slides over
+// still hears keys until the slide ends, and must not answer them.
+static bool on_top(const Node* n) {
+    while (n->parent()) n = n->parent();
+    Scene* top = Director::instance().running_scene();
+    if (top && top->is_transition()) top = static_cast<Transition*>(top)->incoming();
+    return n == top;
+}
+
 void Setting_Panel::On_Key_Released(int code) {
-    if (leaving() || !idle(Key_Timer)) return;
+    if (leaving() || !idle(Key_Timer) || !on_top(this)) return;
     Key_Timer->run_action(delay(2.0));
     logf("Key with keycode %d released", code);
     if (code != keys::Back || Setting_Open_) return;
@@ -318,7 +327,7 @@ void Setting_Panel::Level_Btn_Click() {
 }
 
 void Setting_Panel::Open_Setting_Popup() {
-    if (!idle(SP_Popup)) return;
+    if (!idle(SP_Popup) || !on_top(this)) return;
     Setting_Open_ = 1;
     PopupOpen = true;
     Touch_Disable();
@@ -339,6 +348,9 @@ void Setting_Panel::Popup_Closed() {
         LC_Ads();
         return;
     }
+    // The other popup opened while this one closed (the back key works
+    // during the settings popup's fade): it keeps PopupOpen and its box ad.
+    if (Setting_Open_ || Exit_Open_) return;
     BridgeClass::Hide_Box_Ad();
     Icon_Show();
     PopupOpen = false;
@@ -404,7 +416,9 @@ void Setting_Panel::Flip_Switch(Sprite* button, const char* key, void (Audio::*s
 // --- the exit popup -----------------------------------------------------------
 
 void Setting_Panel::Open_Exit_Popup() {
-    if (!idle(EP_Popup)) return;
+    // The level button opens it only after its press: a maker may have
+    // started to slide over this scene meanwhile.
+    if (!idle(EP_Popup) || !on_top(this)) return;
     Exit_Open_ = 1;
     PopupOpen = true;
     Touch_Disable();

@@ -1,7 +1,9 @@
 #pragma once
-// A child's random hands over one built scene: taps, drags, cut-off drags and
-// back keys at random moments. All along it checks that input never stays
-// off, PopupOpen never outlives the popups and the scene can be re-entered.
+// A child's random hands over one built scene: taps, drags, cut-off drags,
+// two fingers at once, back keys, the window losing focus, the app going to
+// the background and back, and now and then a try to leave the scene as a
+// child would. All along it checks that input never stays off, PopupOpen
+// never outlives the popups, the scene can be left and re-entered.
 #include <atomic>
 #include <cstdint>
 #include <random>
@@ -50,11 +52,28 @@ public:
     // level map, the level's button, the way in. False, with a failure
     // recorded, when the run does not reach it.
     bool enter();
+    // Random events for the frames given at construction.
     void run();
+    // Random events until `events` have been sent, at most `max_wait` idle
+    // frames between two and drags of at most `max_steps` frames (the
+    // soak's brisker hands), then a last try to leave.
+    void run_events(long events, int max_wait, int max_steps);
+    // Back key and the exit popup's yes, the level button, the settings
+    // popup's home, the map's back arrow, in turn, until the scene is left;
+    // a failure when it is still there 60 s later. Its frames go to *frames.
+    bool leave(int* frames = nullptr);
+    // One life: where the run would start the scene afresh (the game quit,
+    // or the child wandered off) it stops instead, and at its first fault,
+    // so that the whole run is input from the boot on and a recording of it
+    // replays to the fault.
+    void set_one_life(bool on) { one_life_ = on; }
+    bool life_over() const { return life_over_; }
 
     const std::vector<std::string>& failures() const { return failures_; }
     int reentries() const { return reentries_; }
-    int events() const { return events_; }
+    long events() const { return events_; }
+    long frames_run() const { return frames_run_; }
+    int leaves() const { return leaves_; }
 
 private:
     int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
@@ -66,24 +85,39 @@ private:
     bool missed(const std::string& what);
     void fail(const std::string& what);
     void frame();
+    void check_popups(double now);
     void reenter();
+    void relaunch();
     int event();
+    int tap();
+    int drag(int r);
+    int two_fingers();
+    int background();
+    int pass(int frames);
+    bool tap_shown(const char* picture);
+    void quiet_end();
 
     play::Game& g_;
     const Monkey_Row& row_;
     std::string target_;
+    std::string off_scene_;  // where input went off
     std::mt19937_64 rng_;
     int frames_;
+    int max_steps_ = 90;
+    bool one_life_ = false, life_over_ = false;
     std::vector<std::string> failures_;
-    double off_since_ = -1, stale_since_ = -1, away_since_ = -1;
-    bool off_reported_ = false, stale_reported_ = false;
-    int reentries_ = 0, events_ = 0;
+    double off_since_ = -1, stale_since_ = -1, unknown_since_ = -1, away_since_ = -1;
+    bool off_reported_ = false, stale_reported_ = false, unknown_reported_ = false;
+    int reentries_ = 0, leaves_ = 0;
+    long events_ = 0, frames_run_ = 0;
 };
 
-// Fires the three rewarded-ad events at random, until it goes.
+// Fires the three rewarded-ad events at random, until it goes: straight
+// into the game from its own thread, or posted to a driver, which hands them
+// in on the frame thread (so that a recording of the run holds them).
 class Reward_Storm {
 public:
-    Reward_Storm(bool on, uint64_t seed);
+    Reward_Storm(bool on, uint64_t seed, vl::FrameDriver* post_to = nullptr);
     ~Reward_Storm();
 
 private:

@@ -45,7 +45,7 @@ TEST_P(Monkey_Run, TenMinutesOfRandomInput) {
     RecordProperty("reentries", m.reentries());
     std::printf("bags delivered %d, panels opened %d; ", play::count_effect("LeaderSound.mp3"),
                 play::count_effect("PanelIn.mp3"));
-    std::printf("%d events, %d re-entries, %.0f s simulated in the last game\n", m.events(), m.reentries(),
+    std::printf("%ld events, %d re-entries, %.0f s simulated in the last game\n", m.events(), m.reentries(),
                 Director::instance().time());
 }
 

@@ -1,4 +1,5 @@
 #include "platform/runtime/director.h"
+#include "platform/runtime/transition.h"
 #include "platform/scene/menu.h"
 #include "platform/scene/sprite.h"
 #include "platform/services/audio.h"
@@ -115,6 +116,71 @@ TEST_F(Overlay, BackKeyDoesNothingWhileTheSettingsPopupIsOpen) {
     EXPECT_FALSE(stn->Exit_Open());
     EXPECT_TRUE(stn->Setting_Open());
     EXPECT_EQ(played("PanelIn.mp3"), opened);
+}
+
+// The back key while the settings popup is still closing opens the exit
+// popup; the closing popup's end must not take PopupOpen from it, or yes
+// and no stop answering and the child is stuck in it.
+TEST_F(Overlay, ExitPopupOpenedWhileTheSettingsPopupClosesStillAnswers) {
+    Setting_Panel* stn = open_settings();
+    ASSERT_TRUE(stn);
+    advance(2.0);  // the back key's rest after opening
+    tap(stn->Close_Button());
+    advance(0.1);
+    ASSERT_FALSE(stn->Setting_Open());
+    back();
+    advance(1.0);
+    ASSERT_TRUE(stn->Exit_Open());
+    EXPECT_TRUE(PopupOpen);
+    tap(stn->Yes_Item());
+    EXPECT_TRUE(wait_for("LevelScreen", 3));
+}
+
+// While a maker slides in over its scene both overlays hear keys and run
+// their actions (the maker's own input hold may end before the slide does).
+// Only the one on top may open a popup: the covered one would clear
+// PopupOpen as it goes, and the popup on top would stop answering.
+class Overlay_Push : public Overlay {
+protected:
+    Test_Activity* below = nullptr;
+    Test_Activity* top = nullptr;
+    void push_maker() {
+        Director::instance().push_scene(Transition::create(Transition::Style::FadeUp, 0.5f, Make_Test_Activity()));
+        frames(3);
+        top = shown<Test_Activity>();
+        ASSERT_TRUE(top && top != below);
+        Director::instance().events().set_enabled(true);
+    }
+    void SetUp() override {
+        Overlay::SetUp();
+        below = start_activity(10);
+        ASSERT_TRUE(below);
+        advance(2.0);
+    }
+};
+
+TEST_F(Overlay_Push, BackKeyDuringThePushOpensOnlyTheTopExitPopup) {
+    push_maker();
+    back();
+    advance(1.0);
+    EXPECT_FALSE(below->STN->Exit_Open());
+    ASSERT_TRUE(top->STN->Exit_Open());
+    EXPECT_TRUE(PopupOpen);
+    tap(top->STN->Yes_Item());
+    EXPECT_TRUE(wait_for("LevelScreen", 3));
+}
+
+// Two fingers: the level button below, the maker at once.
+TEST_F(Overlay_Push, LevelButtonPressedAsTheMakerComesOpensNothingBelow) {
+    tap(below->STN->Level_Button());
+    push_maker();
+    advance(1.0);
+    EXPECT_FALSE(below->STN->Exit_Open());
+    EXPECT_FALSE(PopupOpen);
+    back();
+    advance(1.0);
+    ASSERT_TRUE(top->STN->Exit_Open());
+    EXPECT_TRUE(PopupOpen);
 }
 
 // From a scene pushed over another (a food maker, the wire repair), yes
