@@ -2,7 +2,11 @@
 # The soak: millions of random events over every scene under AddressSanitizer
 # and UndefinedBehaviorSanitizer, several seeds at once, then a summary.
 #
-#   tools/soak.sh [--events TOTAL] [--seeds "1 2 3"] [--jobs N] [--scene GLOB] [--out DIR]
+#   tools/soak.sh [--events TOTAL] [--seeds "1 2 3"] [--jobs N] [--scene GLOB] [--out DIR] [--record]
+#
+# --record plays every life of a scene from the boot, about seven times
+# slower, and keeps a recording of each life that found a fault; without it,
+# a run that found faults reruns each faulty pair so to capture one.
 #
 # TOTAL events are shared out over every (seed, scene) pair; each pair is a
 # process of its own, at most N at once (default 6). Logs and summary.txt go
@@ -27,7 +31,7 @@ while [ $# -gt 0 ]; do
     --max-wait) max_wait=$2; shift 2 ;;
     --max-steps) max_steps=$2; shift 2 ;;
     --record) record=1; shift ;;
-    *) sed -n '2,12p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,16p' "$0" >&2; exit 2 ;;
   esac
 done
 
