@@ -20,20 +20,21 @@ void Register_Built_Levels() {
     struct Entry {
         int level;
         Level_Scene_Factory make;
+        std::vector<std::string> pictures;
     };
     static const Entry kBuilt[] = {
-        {1, &Cabin_View::createScene},
-        {2, &Cafeteria::createScene},
-        {3, &Cargo_Loading::createScene},
-        {4, &Immegration_Department::createScene},
-        {5, &Indoor_Cleaning::createScene},
-        {6, &Dressup_View::createScene},
-        {7, &Outdoor_Cleaning_View::createScene},
-        {8, &Makeup_View::createScene},
-        {9, &Minigame_LevelScreen::createScene},
-        {10, &Plane_View::createScene},
+        {1, &Cabin_View::createScene, {"CBNV_"}},
+        {2, &Cafeteria::createScene, {"CA_"}},
+        {3, &Cargo_Loading::createScene, {"CL_"}},
+        {4, &Immegration_Department::createScene, {"ID_"}},
+        {5, &Indoor_Cleaning::createScene, {"IC_"}},
+        {6, &Dressup_View::createScene, {"DV_"}},
+        {7, &Outdoor_Cleaning_View::createScene, {"ODCV_", "WC_"}},
+        {8, &Makeup_View::createScene, {"MV_"}},
+        {9, &Minigame_LevelScreen::createScene, {"MLS_", "CC_", "PV_"}},
+        {10, &Plane_View::createScene, {"PLNV_", "CLDRNK_", "CLDRNKV_", "ICRMV_", "SNDWV_"}},
     };
-    for (const Entry& e : kBuilt) Register_Level_Scene(e.level, e.make);
+    for (const Entry& e : kBuilt) Register_Level_Scene(e.level, e.make, e.pictures);
     // Level 9's chooser starts these.
     Register_Minigame(Minigame::Parking, &Parking_View::createScene);
     Register_Minigame(Minigame::Coin_Collect, &Coin_Collect::createScene);

@@ -1,6 +1,8 @@
 // Every built level against the same pictures drawn by a plain SDL loop.
 //
 //   level_cost [--rounds N] [--dir SCRIPTS]
+//   level_cost --walk SCRIPT [--top N]   (one walk; --top lists its N
+//                                         costliest frames, on stderr)
 //
 // Each walk script (tools/scripts/*.vls) is played in a process of its own
 // (the game's globals live for the process). From the first frame of a
@@ -225,6 +227,7 @@ public:
             }
             engine_cost.push_back(ours);
             plain_cost.push_back(theirs);
+            game_time.push_back(Director::instance().time());
         }
         restart();
     }
@@ -235,9 +238,10 @@ public:
         long from = level_from_ < 0 ? long(engine_cost.size()) : level_from_;
         engine_cost.erase(engine_cost.begin(), engine_cost.begin() + from);
         plain_cost.erase(plain_cost.begin(), plain_cost.begin() + from);
+        game_time.erase(game_time.begin(), game_time.begin() + from);
     }
 
-    std::vector<double> engine_cost, plain_cost;
+    std::vector<double> engine_cost, plain_cost, game_time;
     int compared = 0, differed = 0;
 
 private:
@@ -254,7 +258,7 @@ private:
 };
 
 // One walk in this process; prints one "result" line.
-int play_walk(const std::string& path) {
+int play_walk(const std::string& path, int top) {
     bench::Walk w = bench::load_walk(path);
     if (!w.ok) {
         std::fprintf(stderr, "level_cost: cannot read %s\n", path.c_str());
@@ -280,6 +284,14 @@ int play_walk(const std::string& path) {
     }
     auto& e = display.engine_cost;
     auto& p = display.plain_cost;
+    // Where to look first: the level's frame index, the game's clock then,
+    // and both sides' cost.
+    std::vector<size_t> order(e.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return e[a] > e[b]; });
+    for (size_t i = 0; i < size_t(std::max(0, top)) && i < order.size(); ++i)
+        std::fprintf(stderr, "frame %zu at %.3f s: engine %.2f ms, plain %.2f ms\n", order[i],
+                     display.game_time[order[i]], e[order[i]] * 1e3, p[order[i]] * 1e3);
     std::printf("result %s level %d frames %zu compared %d differed %d e_med %.6f e_p99 %.6f e_worst %.6f "
                 "p_med %.6f p_p99 %.6f p_worst %.6f e_first %.6f worst_at %ld\n",
                 path.c_str(), display.level(), e.size(), display.compared, display.differed, bench::quantile(e, 0.5),
@@ -310,7 +322,8 @@ std::string figure(std::vector<double> v, const char* fmt) {
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    if (argc == 3 && std::strcmp(argv[1], "--walk") == 0) return play_walk(argv[2]);
+    if (argc >= 3 && std::strcmp(argv[1], "--walk") == 0)
+        return play_walk(argv[2], argc == 5 && std::strcmp(argv[3], "--top") == 0 ? std::atoi(argv[4]) : 0);
 
     int rounds = 5;
     std::string dir = bench::default_script_dir();

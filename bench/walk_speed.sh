@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # How fast the walks run headless with a screenshot every simulated second:
 # each tools/scripts/*.vls is played with its waits cut into one-second
-# pieces and a shot after each piece. Prints simulated seconds, wall seconds
-# and their ratio per walk.
+# pieces and a shot after each piece. Prints the screen size (a shot's cost
+# follows its pixels), simulated seconds, wall seconds and their ratio per walk.
 #   bash bench/walk_speed.sh [BUILD_DIR] [ROUNDS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,12 +12,13 @@ bin=$build/app/velorin
 [ -x "$bin" ] || { echo "no $bin: build first" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-printf '| walk | simulated s | shots | wall s (median of %s, lowest-highest) | times real time |\n|---|---|---|---|---|\n' "$rounds"
+printf '| walk | screen | simulated s | shots | wall s (median of %s, lowest-highest) | times real time |\n|---|---|---|---|---|---|\n' "$rounds"
 for script in "$root"/tools/scripts/*.vls; do
   name=$(basename "$script" .vls)
   line=$(grep -m1 '^# flags:' "$script" || true)
   read -r -a flags <<< "${line:-# flags: --offline --seed 7 --screen 640x1136}"
   flags=("${flags[@]:2}")
+  screen=$(sed -nE 's/.*--screen ([0-9]+x[0-9]+).*/\1/p' <<< "${flags[*]}")
   # Waits in whole frames, 60 at a time, a shot after each full second; the
   # walk's own shots and dumps stay out, and its end prints the dump.
   awk -v dir="$work" '
@@ -45,6 +46,6 @@ for script in "$root"/tools/scripts/*.vls; do
   done
   sorted=($(printf '%s\n' "${walls[@]}" | sort -n))
   med=${sorted[$((rounds / 2))]}
-  printf '| %s | %.1f | %s | %.2f (%.2f-%.2f) | %.1f |\n' "$name" "$sim" "$shots" "$med" "${sorted[0]}" \
+  printf '| %s | %s | %.1f | %s | %.2f (%.2f-%.2f) | %.1f |\n' "$name" "${screen:-720x1280}" "$sim" "$shots" "$med" "${sorted[0]}" \
     "${sorted[$((rounds - 1))]}" "$(echo "$sim / $med" | bc -l)"
 done

@@ -122,6 +122,8 @@ void LevelScreen::Level_ThumbClick(Button* button) {
     Touch_Disable();
     Selected_Level = button->tag();
     Click_LVL = Place_Of_Level(Selected_Level);
+    // The button's bounce and the wait after it give the workers a second.
+    Preload_Level_Pictures(Selected_Level);
     Tap_Sound();
     Hold_Choices();
     Tap_Burst->set_position(button->position() - Vec2{0, 100});

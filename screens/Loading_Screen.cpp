@@ -77,6 +77,7 @@ void Loading_Screen::Start_Between_Levels() {
     // Only the passage that shows the interstitial restarts its clock;
     // the launch showing must leave the first level start due for one.
     Second_CNT = 0;
+    Preload_Level_Pictures(Selected_Level);
     More_Btn->set_visible(true);
     Frame_Animation_WO_SOUND(Loading, 0, 1, 4, "LD_Loading_", 4, 0.18f);
     Title->stop_all_actions();

@@ -164,32 +164,86 @@ std::optional<Image> Image::decode(const void* data, size_t size) {
 
 namespace {
 
-void put32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int s = 24; s >= 0; s -= 8) out.push_back(uint8_t(v >> s));
+void put32(uint8_t* at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) at[i] = uint8_t(v >> (24 - 8 * i));
 }
 
-void chunk(std::vector<uint8_t>& out, const char* type, const uint8_t* data, size_t n) {
-    put32(out, uint32_t(n));
-    size_t at = out.size();
-    out.insert(out.end(), type, type + 4);
-    if (n) out.insert(out.end(), data, data + n);
-    put32(out, uint32_t(crc32(0, out.data() + at, uInt(n + 4))));
+// The chunk of `n` data bytes that stands at `at` (length, type, data):
+// its length and its check go round the data already in place.
+size_t close_chunk(uint8_t* at, const char* type, size_t n) {
+    put32(at, uint32_t(n));
+    std::memcpy(at + 4, type, 4);
+    put32(at + 8 + n, uint32_t(crc32(0, at + 4, uInt(n + 4))));
+    return n + 12;
+}
+
+// Screenshots are review pictures: zlib's fastest level with the Up filter
+// costs a fraction of the default level for files a little larger. The PNG
+// is made in a buffer kept for the thread, so a run of screenshots maps no
+// new memory after the first; its bytes stay valid until the next call.
+const std::vector<uint8_t>* encode_rows(const uint8_t* px, size_t pitch, int width, int height, size_t& size) {
+    thread_local std::vector<uint8_t> buf, filtered;
+    size = 0;
+    if (!px || width <= 0 || height <= 0) return nullptr;
+    z_stream z{};
+    if (deflateInit2(&z, 1, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return nullptr;
+    const size_t row = size_t(width) * 4;
+    const size_t bound = deflateBound(&z, uLong((row + 1) * size_t(height)));
+    // Signature, IHDR, the IDAT's data between its length-and-type and its
+    // check, IEND.
+    if (buf.size() < 8 + 25 + 12 + bound + 12) buf.resize(8 + 25 + 12 + bound + 12);
+    if (filtered.size() < row + 1) filtered.resize(row + 1);
+    uint8_t* out = buf.data();
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::memcpy(out, kSignature, 8);
+    size_t at = 8;
+    uint8_t* ihdr = out + at + 8;
+    put32(ihdr, uint32_t(width));
+    put32(ihdr + 4, uint32_t(height));
+    ihdr[8] = 8;  // bits per channel
+    ihdr[9] = 6;  // RGBA
+    ihdr[10] = ihdr[11] = ihdr[12] = 0;
+    at += close_chunk(out + at, "IHDR", 13);
+
+    z.next_out = out + at + 8;
+    z.avail_out = uInt(bound);
+    bool ok = true;
+    for (int y = 0; y < height && ok; ++y) {
+        const uint8_t* cur = px + size_t(y) * pitch;
+        filtered[0] = y == 0 ? 0 : 2;  // None for the first row, Up after it
+        if (y == 0) {
+            std::memcpy(&filtered[1], cur, row);
+        } else {
+            const uint8_t* up = cur - pitch;
+            for (size_t i = 0; i < row; ++i) filtered[i + 1] = uint8_t(cur[i] - up[i]);
+        }
+        z.next_in = filtered.data();
+        z.avail_in = uInt(row + 1);
+        ok = deflate(&z, y + 1 == height ? Z_FINISH : Z_NO_FLUSH) != Z_STREAM_ERROR && z.avail_in == 0;
+    }
+    size_t n = bound - z.avail_out;
+    deflateEnd(&z);
+    if (!ok) return nullptr;
+    at += close_chunk(out + at, "IDAT", n);
+    at += close_chunk(out + at, "IEND", 0);
+    size = at;
+    return &buf;
 }
 
 // The whole of `bytes` into `path`, or false (a full disk, a file-size
 // limit, an unwritable place) with nothing that looks like a picture left.
-bool write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
+bool write_file(const std::string& path, const uint8_t* bytes, size_t size) {
     fail_writes_past_size_limit();
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    while (done < size) {
+        ssize_t n = ::write(fd, bytes + done, size - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         done += size_t(n);
     }
-    bool ok = done == bytes.size();
+    bool ok = done == size;
     ok = (::close(fd) == 0) && ok;
     struct stat st {};
     if (!ok && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
@@ -197,53 +251,23 @@ bool write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
 }
 }  // namespace
 
-// Screenshots are review pictures: zlib's fastest level with the Up filter
-// costs a fraction of the default level for files a little larger.
 std::vector<uint8_t> Image::encode_png() const {
-    std::vector<uint8_t> out;
-    if (empty() || rgba.size() < size_t(width) * size_t(height) * 4) return out;
-    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    out.insert(out.end(), kSignature, kSignature + 8);
-    uint8_t ihdr[13] = {};
-    for (int i = 0; i < 4; ++i) {
-        ihdr[i] = uint8_t(uint32_t(width) >> (24 - 8 * i));
-        ihdr[4 + i] = uint8_t(uint32_t(height) >> (24 - 8 * i));
-    }
-    ihdr[8] = 8;  // bits per channel
-    ihdr[9] = 6;  // RGBA
-    chunk(out, "IHDR", ihdr, sizeof ihdr);
+    if (empty() || rgba.size() < size_t(width) * size_t(height) * 4) return {};
+    size_t n = 0;
+    const std::vector<uint8_t>* png = encode_rows(rgba.data(), size_t(width) * 4, width, height, n);
+    if (!png) return {};
+    return {png->begin(), png->begin() + std::ptrdiff_t(n)};
+}
 
-    z_stream z{};
-    if (deflateInit2(&z, 1, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {};
-    const size_t row = size_t(width) * 4;
-    std::vector<uint8_t> filtered(row + 1), idat(deflateBound(&z, uLong((row + 1) * size_t(height))));
-    z.next_out = idat.data();
-    z.avail_out = uInt(idat.size());
-    bool ok = true;
-    for (int y = 0; y < height && ok; ++y) {
-        const uint8_t* cur = pixel(0, y);
-        filtered[0] = y == 0 ? 0 : 2;  // None for the first row, Up after it
-        if (y == 0) {
-            std::memcpy(&filtered[1], cur, row);
-        } else {
-            const uint8_t* up = pixel(0, y - 1);
-            for (size_t i = 0; i < row; ++i) filtered[i + 1] = uint8_t(cur[i] - up[i]);
-        }
-        z.next_in = filtered.data();
-        z.avail_in = uInt(filtered.size());
-        ok = deflate(&z, y + 1 == height ? Z_FINISH : Z_NO_FLUSH) != Z_STREAM_ERROR && z.avail_in == 0;
-    }
-    size_t n = idat.size() - z.avail_out;
-    deflateEnd(&z);
-    if (!ok) return {};
-    chunk(out, "IDAT", idat.data(), n);
-    chunk(out, "IEND", nullptr, 0);
-    return out;
+bool Image::save_png(const uint8_t* rows, size_t pitch, int width, int height, const std::string& path) {
+    size_t n = 0;
+    const std::vector<uint8_t>* png = encode_rows(rows, pitch, width, height, n);
+    return png && write_file(path, png->data(), n);
 }
 
 bool Image::save_png(const std::string& path) const {
-    std::vector<uint8_t> png = encode_png();
-    return !png.empty() && write_file(path, png);
+    if (empty() || rgba.size() < size_t(width) * size_t(height) * 4) return false;
+    return save_png(rgba.data(), size_t(width) * 4, width, height, path);
 }
 
 }  // namespace vl

@@ -33,6 +33,8 @@ struct Image {
     // Whether the header declares a size that may be decoded.
     static bool fits(const void* data, size_t size);
     bool save_png(const std::string& path) const;
+    // The same from RGBA rows `pitch` bytes apart (a surface's pixels).
+    static bool save_png(const uint8_t* rows, size_t pitch, int width, int height, const std::string& path);
 };
 
 }  // namespace vl

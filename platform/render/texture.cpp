@@ -68,10 +68,11 @@ public:
         static auto* w = new Decode_Workers();
         return *w;
     }
-    void add(std::shared_ptr<Pending_Decode> job) {
+    // Pictures a frame asks for go ahead of those decoded ahead of need.
+    void add(std::shared_ptr<Pending_Decode> job, bool urgent) {
         {
             std::lock_guard<std::mutex> lock(mu_);
-            jobs_.push_back(std::move(job));
+            (urgent ? urgent_ : ahead_).push_back(std::move(job));
         }
         ready_.notify_one();
     }
@@ -88,16 +89,17 @@ private:
             std::shared_ptr<Pending_Decode> job;
             {
                 std::unique_lock<std::mutex> lock(mu_);
-                ready_.wait(lock, [this] { return !jobs_.empty(); });
-                job = std::move(jobs_.front());
-                jobs_.pop_front();
+                ready_.wait(lock, [this] { return !urgent_.empty() || !ahead_.empty(); });
+                auto& from = urgent_.empty() ? ahead_ : urgent_;
+                job = std::move(from.front());
+                from.pop_front();
             }
             job->run();
         }
     }
     std::mutex mu_;
     std::condition_variable ready_;
-    std::deque<std::shared_ptr<Pending_Decode>> jobs_;
+    std::deque<std::shared_ptr<Pending_Decode>> urgent_, ahead_;
 };
 
 // A PNG's size from its header; false when the file is not a PNG.
@@ -156,9 +158,22 @@ TextureCache& TextureCache::instance() {
     return *c;
 }
 
-Texture* TextureCache::get(const std::string& file) {
+Texture* TextureCache::get(const std::string& file) { return load(file, true); }
+
+void TextureCache::preload(const std::vector<std::string>& prefixes) {
+    for (const std::string& prefix : prefixes)
+        for (const std::string& file : Assets::names_with_prefix(prefix))
+            if (file.size() > 4 && file.compare(file.size() - 4, 4, ".png") == 0) load(file, false);
+}
+
+Texture* TextureCache::load(const std::string& file, bool urgent) {
     auto it = map_.find(file);
-    if (it != map_.end()) return it->second.get();
+    if (it != map_.end()) {
+        // Decoded ahead but not yet taken up: now it goes to the front (a
+        // job already started or done is not run again).
+        if (urgent && it->second->pending_) Decode_Workers::get().add(it->second->pending_, true);
+        return it->second.get();
+    }
     if (failed_.count(file)) return nullptr;
     auto path = Assets::resolve(file);
     if (!path) {
@@ -173,9 +188,12 @@ Texture* TextureCache::get(const std::string& file) {
         t->release();
         Texture* raw = t.get();
         map_[file] = std::move(t);
-        Decode_Workers::get().add(std::move(job));
+        Decode_Workers::get().add(std::move(job), urgent);
         return raw;
     }
+    // Not worth a frame's time ahead of need: the rare picture that is not
+    // a PNG is decoded when it is asked for.
+    if (!urgent) return nullptr;
     auto img = Image::load_file(*path);
     if (!img || img->empty()) {
         logf("broken picture: %s", file.c_str());

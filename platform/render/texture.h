@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/object.h"
 #include "platform/render/image.h"
@@ -56,11 +57,16 @@ class TextureCache {
 public:
     static TextureCache& instance();
     Texture* get(const std::string& file);
+    // Starts decoding, behind every picture already asked for, each PNG of
+    // the asset path whose name starts with one of `prefixes`: the pictures
+    // a scene will show later, so that no frame waits for their pixels.
+    void preload(const std::vector<std::string>& prefixes);
     Texture* add(const std::string& key, Image img);
     void remove_all();
     size_t size() const { return map_.size(); }
 
 private:
+    Texture* load(const std::string& file, bool urgent);
     std::unordered_map<std::string, Ref<Texture>> map_;
     std::unordered_map<std::string, bool> failed_;
 };

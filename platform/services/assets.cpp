@@ -54,6 +54,22 @@ std::optional<std::string> Assets::find(const std::string& name) {
     return std::nullopt;
 }
 
+std::vector<std::string> Assets::names_with_prefix(const std::string& prefix) {
+    std::set<std::string> names;
+    if (prefix.find('/') != std::string::npos) return {};
+    std::lock_guard<std::mutex> lock(g_mu);
+    for (auto& d : dirs()) {
+        std::error_code ec;
+        for (auto it = std::filesystem::directory_iterator(d, ec); !ec && it != std::filesystem::directory_iterator();
+             it.increment(ec)) {
+            std::string name = it->path().filename().string();
+            std::error_code kind;
+            if (name.rfind(prefix, 0) == 0 && it->is_regular_file(kind)) names.insert(name);
+        }
+    }
+    return {names.begin(), names.end()};
+}
+
 std::optional<std::string> Assets::resolve(const std::string& name) {
     auto p = find(name);
     if (!p) report_missing(name);

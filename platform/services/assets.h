@@ -15,6 +15,9 @@ public:
     // Full path of an existing file, without counting a miss.
     static std::optional<std::string> find(const std::string& name);
     static bool exists(const std::string& name) { return find(name).has_value(); }
+    // The files of the search path whose names start with `prefix`, sorted,
+    // each name once (an earlier folder's file stands for a later one's).
+    static std::vector<std::string> names_with_prefix(const std::string& prefix);
     // Full path, or nullopt after logging and counting the miss.
     static std::optional<std::string> resolve(const std::string& name);
     static void report_missing(const std::string& name);

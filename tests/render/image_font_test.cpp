@@ -217,6 +217,45 @@ TEST(TextureCache, PicturesDecodeAheadWithTheirSizeKnownAtOnce) {
     ASSERT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
 }
 
+// Preloading takes the PNGs whose names start with a prefix, each once, the
+// first folder's file standing for a later one's; other names and files that
+// are not PNGs stay out, and the pixels are those of a plain decode.
+TEST(TextureCache, PreloadQueuesThePicturesOfItsPrefixes) {
+    const std::string dir = ::testing::TempDir() + "render_preload_" + std::to_string(getpid());
+    ASSERT_EQ(system(("mkdir -p '" + dir + "/a' '" + dir + "/b'").c_str()), 0);
+    auto saved = Assets::search_path();
+    Assets::set_search_path({dir + "/a", dir + "/b"});
+    Assets::reset_missing();
+    Image first(3, 2), second(5, 4), other(2, 2);
+    first.fill({255, 0, 0, 255});
+    second.fill({0, 255, 0, 128});
+    ASSERT_TRUE(first.save_png(dir + "/a/LV_One.png"));
+    ASSERT_TRUE(second.save_png(dir + "/b/LV_One.png"));
+    ASSERT_TRUE(second.save_png(dir + "/b/LV_Two.png"));
+    ASSERT_TRUE(other.save_png(dir + "/b/LVX_Other.png"));
+    std::ofstream(dir + "/b/LV_Sound.mp3") << "not a picture";
+
+    EXPECT_EQ(Assets::names_with_prefix("LV_"),
+              (std::vector<std::string>{"LV_One.png", "LV_Sound.mp3", "LV_Two.png"}));
+    EXPECT_TRUE(Assets::names_with_prefix("../b/LV_").empty());
+    auto& cache = TextureCache::instance();
+    cache.remove_all();
+    cache.preload({"LV_", "NONE_"});
+    cache.preload({"LV_"});
+    EXPECT_EQ(cache.size(), 2u);
+    Texture* one = cache.get("LV_One.png");
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(one->image().rgba, first.rgba);
+    EXPECT_EQ(cache.get("LV_Two.png")->image().rgba, second.rgba);
+    EXPECT_EQ(cache.size(), 2u);
+    EXPECT_EQ(Assets::missing_count(), 0u);
+
+    cache.remove_all();
+    Assets::set_search_path(saved);
+    Assets::reset_missing();
+    ASSERT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
+}
+
 // The declared size is read from each format's header; a side beyond the
 // limit, a zero side or an unknown format is refused before decoding.
 TEST(Image, DeclaredSizesAreCheckedBeforeDecoding) {

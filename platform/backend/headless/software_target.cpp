@@ -23,7 +23,12 @@ SoftwareTarget::~SoftwareTarget() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-bool SoftwareTarget::save_png(const std::string& path) { return snapshot().save_png(path); }
+bool SoftwareTarget::save_png(const std::string& path) {
+    if (!renderer_) return false;
+    renderer_->flush();
+    return Image::save_png(static_cast<const uint8_t*>(surface_->pixels), size_t(surface_->pitch), width_, height_,
+                           path);
+}
 
 Color4 SoftwareTarget::pixel(int x, int y) {
     if (!renderer_ || x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
