@@ -106,7 +106,7 @@ TEST_P(Empty_Assets, EverySceneOpensAndSurvivesAMonkeyMinute) {
     EXPECT_GT(m.events(), 30);
     // It really ran without its pack.
     EXPECT_GT(Assets::missing_count(), 0u);
-    std::printf("%s: %d events, %d re-entries, %zu assets missing\n", row.scene, m.events(), m.reentries(),
+    std::printf("%s: %ld events, %d re-entries, %zu assets missing\n", row.scene, m.events(), m.reentries(),
                 Assets::missing_count());
 }
 

@@ -249,28 +249,12 @@ void Monkey::check_popups(double now) {
         auto* t = static_cast<Transition*>(top);
         return popup_present(t->outgoing()) || popup_present(t->incoming());
     };
-    if (PopupOpen && !d.in_transition() && !present()) {
-        if (stale_since_ < 0) stale_since_ = now;
-        else if (now - stale_since_ > kPopupGrace && !stale_reported_) {
-            fail("PopupOpen set with no popup open");
-            stale_reported_ = true;
-        }
-    } else {
-        stale_since_ = -1;
-        stale_reported_ = false;
-    }
+    if (stale_.too_long(PopupOpen && !d.in_transition() && !present(), now, kPopupGrace))
+        fail("PopupOpen set with no popup open");
     // The other way round: a popup open that PopupOpen does not know of
     // takes no touch and no back key, and the child is stuck in it.
-    if (!PopupOpen && !d.in_transition() && popup_standing(play::shown_scene())) {
-        if (unknown_since_ < 0) unknown_since_ = now;
-        else if (now - unknown_since_ > kPopupGrace && !unknown_reported_) {
-            fail("a popup open with PopupOpen off");
-            unknown_reported_ = true;
-        }
-    } else {
-        unknown_since_ = -1;
-        unknown_reported_ = false;
-    }
+    if (unknown_.too_long(!PopupOpen && !d.in_transition() && popup_standing(play::shown_scene()), now, kPopupGrace))
+        fail("a popup open with PopupOpen off");
 }
 
 // Starts the target scene afresh, as a relaunch would, through the level
@@ -289,7 +273,7 @@ void Monkey::reenter() {
     Selected_Level = std::max(row_.level, 0);
     d.run_with_scene(make());
     if (row_.way_in && !row_.way_in(g_)) fail("the way in failed on re-entry");
-    away_since_ = off_since_ = stale_since_ = unknown_since_ = -1;
+    away_since_ = off_since_ = stale_.since = unknown_.since = -1;
 }
 
 // One random event; returns the frames it took.

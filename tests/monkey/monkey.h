@@ -106,8 +106,24 @@ private:
     int max_steps_ = 90;
     bool one_life_ = false, life_over_ = false;
     std::vector<std::string> failures_;
-    double off_since_ = -1, stale_since_ = -1, unknown_since_ = -1, away_since_ = -1;
-    bool off_reported_ = false, stale_reported_ = false, unknown_reported_ = false;
+    // A state that may last only a moment; reported once each time it lasts longer.
+    struct Lasting {
+        double since = -1;
+        bool reported = false;
+        bool too_long(bool holds, double now, double limit) {
+            if (!holds) {
+                since = -1;
+                reported = false;
+                return false;
+            }
+            if (since < 0) since = now;
+            else if (now - since > limit && !reported) return reported = true;
+            return false;
+        }
+    };
+    double off_since_ = -1, away_since_ = -1;
+    bool off_reported_ = false;
+    Lasting stale_, unknown_;
     int reentries_ = 0, leaves_ = 0;
     long events_ = 0, frames_run_ = 0;
 };
