@@ -16,8 +16,6 @@
 #include "platform/runtime/transition.h"
 #include "platform/services/assets.h"
 #include "screens/Common_ReplaceScene.h"
-#include "screens/LevelScreen.h"
-#include "screens/MainScreen.h"
 #include "screens/Minigame_LevelScreen.h"
 #include "shell/Globals.h"
 #include "tests/common/temp_dir.h"
@@ -79,9 +77,7 @@ TEST_P(Empty_Assets, EverySceneOpensAndSurvivesAMonkeyMinute) {
     auto& d = Director::instance();
     d.reset();
     Selected_Level = std::max(row.level, 0);
-    Level_Scene_Factory make = row.level == monkey::kTitle      ? &MainScreen::createScene
-                               : row.level == monkey::kLevelMap ? &LevelScreen::createScene
-                                                                : Level_Scene(row.level);
+    Level_Scene_Factory make = monkey::scene_factory(row);
     ASSERT_NE(make, nullptr) << "level " << row.level << " has no scene";
     d.run_with_scene(make());
     if (row.way_in) {

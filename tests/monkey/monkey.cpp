@@ -70,6 +70,12 @@ bool popup_standing(Node* root) {
 
 void PrintTo(const Monkey_Row& r, std::ostream* os) { *os << r.scene; }
 
+Level_Scene_Factory scene_factory(const Monkey_Row& r) {
+    return r.level == kTitle      ? &MainScreen::createScene
+           : r.level == kLevelMap ? &LevelScreen::createScene
+                                  : Level_Scene(r.level);
+}
+
 // A sub-scene names its level and the way in, e.g.
 //   {"Wire_Connection", 7, [] { return WC_STN || WC_Hand; }, &play_to_the_wires},
 const std::vector<Monkey_Row> kScenes = {
@@ -267,11 +273,8 @@ void Monkey::reenter() {
         if (r.globals_left && r.globals_left()) fail(std::string(r.scene) + "'s globals outlived their scene");
     if (registered_reward_listener()) fail("a reward listener outlived its scene");
     PopupOpen = false;
-    Level_Scene_Factory make = row_.level == kTitle      ? &MainScreen::createScene
-                               : row_.level == kLevelMap ? &LevelScreen::createScene
-                                                         : Level_Scene(row_.level);
     Selected_Level = std::max(row_.level, 0);
-    d.run_with_scene(make());
+    d.run_with_scene(scene_factory(row_)());
     if (row_.way_in && !row_.way_in(g_)) fail("the way in failed on re-entry");
     away_since_ = off_since_ = stale_.since = unknown_.since = -1;
 }

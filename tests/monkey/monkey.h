@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/geometry.h"
+#include "screens/Common_ReplaceScene.h"
 #include "tests/play/play_helper.h"
 
 namespace monkey {
@@ -36,6 +37,9 @@ struct Monkey_Row {
 };
 
 void PrintTo(const Monkey_Row& r, std::ostream* os);
+// What starts the row's level afresh, as a relaunch would: the title, the
+// map or the level registry's factory (null for a level with no scene).
+Level_Scene_Factory scene_factory(const Monkey_Row& r);
 
 constexpr int kTitle = -1, kLevelMap = 0;
 constexpr int kMonkeyFrames = 10 * 60 * 60;  // ten simulated minutes
