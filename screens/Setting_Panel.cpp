@@ -297,9 +297,7 @@ void Setting_Panel::On_Touch_Began(Touch* touch) {
 // still hears keys until the slide ends, and must not answer them.
 static bool on_top(const Node* n) {
     while (n->parent()) n = n->parent();
-    Scene* top = Director::instance().running_scene();
-    if (top && top->is_transition()) top = static_cast<Transition*>(top)->incoming();
-    return n == top;
+    return n == Director::instance().shown_scene();
 }
 
 void Setting_Panel::On_Key_Released(int code) {

@@ -70,8 +70,7 @@ Vec2 middle(const Node* n) {
 }
 
 Node* shown_layer() {
-    Scene* s = Director::instance().running_scene();
-    if (s && s->is_transition()) s = static_cast<Transition*>(s)->incoming();
+    Scene* s = Director::instance().shown_scene();
     if (!s || s->children().empty()) return nullptr;
     return s->children().front();
 }

@@ -38,6 +38,12 @@ bool Director::in_transition() const {
     return s && s->is_transition();
 }
 
+Scene* Director::shown_scene() const {
+    Scene* s = running_scene();
+    if (s && s->is_transition()) return static_cast<Transition*>(s)->incoming();
+    return s;
+}
+
 void Director::run_with_scene(Scene* s) {
     if (!s) return;
     if (stack_.empty() && pending_.empty()) {

@@ -43,6 +43,8 @@ public:
     Scene* running_scene() const;
     size_t stack_depth() const { return stack_.size(); }
     bool in_transition() const;
+    // The scene on screen: the running one, or the one a transition brings in.
+    Scene* shown_scene() const;
 
     // The child's leave wins over every change a scene makes by itself.
     // From choose_leave() until the scene the leave leads to runs, no scene

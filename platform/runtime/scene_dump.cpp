@@ -19,12 +19,6 @@ std::string num(double v) {
     return buf;
 }
 
-Scene* shown_scene() {
-    Scene* s = Director::instance().running_scene();
-    if (s && s->is_transition()) return static_cast<Transition*>(s)->incoming();
-    return s;
-}
-
 void write_node(std::string& out, const Node* n) {
     Rect box = n->world_bounding_box();
     out += "{\"kind\":" + json_quote(n->kind());
@@ -80,7 +74,7 @@ std::string json_quote(const std::string& s) {
 void set_globals_dumper(std::function<std::string()> fn) { g_globals = std::move(fn); }
 
 std::string running_scene_name() {
-    Scene* s = shown_scene();
+    Scene* s = Director::instance().shown_scene();
     if (!s) return "";
     for (const Node* c : s->children())
         if (c) return c->class_name();
@@ -101,7 +95,7 @@ std::string dump_running_scene_json() {
     out += std::string(",\"input\":") + (d.events().enabled() ? "true" : "false");
     out += std::string(",\"transition\":") + (d.in_transition() ? "true" : "false");
     out += ",\"globals\":" + (g_globals ? g_globals() : std::string("{}"));
-    out += ",\"root\":" + dump_node_json(shown_scene());
+    out += ",\"root\":" + dump_node_json(Director::instance().shown_scene());
     out += "}";
     return out;
 }

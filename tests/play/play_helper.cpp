@@ -280,11 +280,7 @@ const char* level_scene(int level) {
     return level >= 1 && level <= 10 ? kScene[level] : "";
 }
 
-Node* shown_scene() {
-    Scene* s = Director::instance().running_scene();
-    if (s && s->is_transition()) return static_cast<Transition*>(s)->incoming();
-    return s;
-}
+Node* shown_scene() { return Director::instance().shown_scene(); }
 
 std::vector<Node*> find_pictures(const std::string& picture) {
     std::vector<Node*> out;

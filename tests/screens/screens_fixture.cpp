@@ -16,6 +16,7 @@
 #include "screens/Common_ReplaceScene.h"
 #include "screens/Setting_Panel.h"
 #include "shell/BridgeClass.h"
+#include "shell/Scene_Kit.h"
 #include "shell/Globals.h"
 
 using namespace vl;
@@ -94,12 +95,7 @@ Vec2 Screens::centre(const Node* n) {
     return {b.mid_x(), b.mid_y()};
 }
 
-Node* Screens::shown_layer() {
-    Scene* s = Director::instance().running_scene();
-    if (s && s->is_transition()) s = static_cast<Transition*>(s)->incoming();
-    if (!s || s->children().empty()) return nullptr;
-    return s->children().front();
-}
+Node* Screens::shown_layer() { return kit::shown_layer(); }
 
 std::string Screens::scene_name() { return running_scene_name(); }
 
