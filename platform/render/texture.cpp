@@ -161,9 +161,8 @@ TextureCache& TextureCache::instance() {
 Texture* TextureCache::get(const std::string& file) { return load(file, true); }
 
 void TextureCache::preload(const std::vector<std::string>& prefixes) {
-    for (const std::string& prefix : prefixes)
-        for (const std::string& file : Assets::names_with_prefix(prefix))
-            if (file.size() > 4 && file.compare(file.size() - 4, 4, ".png") == 0) load(file, false);
+    for (const std::string& file : Assets::names_with_prefixes(prefixes))
+        if (file.size() > 4 && file.compare(file.size() - 4, 4, ".png") == 0) load(file, false);
 }
 
 Texture* TextureCache::load(const std::string& file, bool urgent) {

@@ -55,19 +55,30 @@ std::optional<std::string> Assets::find(const std::string& name) {
 }
 
 std::vector<std::string> Assets::names_with_prefix(const std::string& prefix) {
-    std::set<std::string> names;
-    if (prefix.find('/') != std::string::npos) return {};
-    std::lock_guard<std::mutex> lock(g_mu);
-    for (auto& d : dirs()) {
-        std::error_code ec;
-        for (auto it = std::filesystem::directory_iterator(d, ec); !ec && it != std::filesystem::directory_iterator();
-             it.increment(ec)) {
-            std::string name = it->path().filename().string();
-            std::error_code kind;
-            if (name.rfind(prefix, 0) == 0 && it->is_regular_file(kind)) names.insert(name);
+    return names_with_prefixes({prefix});
+}
+
+std::vector<std::string> Assets::names_with_prefixes(const std::vector<std::string>& prefixes) {
+    // One pass over the folders, whatever the number of prefixes.
+    std::vector<std::set<std::string>> names(prefixes.size());
+    {
+        std::lock_guard<std::mutex> lock(g_mu);
+        for (auto& d : dirs()) {
+            std::error_code ec;
+            for (auto it = std::filesystem::directory_iterator(d, ec);
+                 !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+                std::string name = it->path().filename().string();
+                std::error_code kind;
+                for (size_t i = 0; i < prefixes.size(); ++i)
+                    if (prefixes[i].find('/') == std::string::npos && name.rfind(prefixes[i], 0) == 0 &&
+                        it->is_regular_file(kind))
+                        names[i].insert(name);
+            }
         }
     }
-    return {names.begin(), names.end()};
+    std::vector<std::string> out;
+    for (auto& group : names) out.insert(out.end(), group.begin(), group.end());
+    return out;
 }
 
 std::optional<std::string> Assets::resolve(const std::string& name) {

@@ -18,6 +18,8 @@ public:
     // The files of the search path whose names start with `prefix`, sorted,
     // each name once (an earlier folder's file stands for a later one's).
     static std::vector<std::string> names_with_prefix(const std::string& prefix);
+    // The same for several prefixes in one pass, prefix by prefix in order.
+    static std::vector<std::string> names_with_prefixes(const std::vector<std::string>& prefixes);
     // Full path, or nullopt after logging and counting the miss.
     static std::optional<std::string> resolve(const std::string& name);
     static void report_missing(const std::string& name);
