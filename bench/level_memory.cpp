@@ -1,14 +1,15 @@
 // Resident memory over a hundred replays of every level.
 //
-//   level_memory [--window] [--replays N] [--dir SCRIPTS]
+//   level_memory [--window [--zoom Z]] [--replays N] [--dir SCRIPTS]
 //
 // Each walk script (tools/scripts/*.vls) runs in a process of its own: once
 // as written, then N-1 times more from its level's start, as a child replays
 // it with the level-complete popup's restart button; the waits and moves
 // after the level's start are the walk's own. Headless, the walk's
 // screenshots are taken (into a temporary folder); with --window every frame
-// is drawn in an SDL window (run under Xvfb). Prints the resident size after
-// replays 1, 2, 5, 10, 20, 50 and 100.
+// is drawn in an SDL window (run under Xvfb), Z times the screen's size
+// (0.5 unless given: the rasteriser's cost follows the window's pixels).
+// Prints the resident size after replays 1, 2, 5, 10, 20, 50 and 100.
 #include <unistd.h>
 
 #include <cmath>
@@ -43,13 +44,13 @@ bool marked(int replay) {
     return false;
 }
 
-int replay_walk(const std::string& path, bool window, int replays) {
+int replay_walk(const std::string& path, bool window, float zoom, int replays) {
     bench::Walk w = bench::load_walk(path);
     if (!w.ok) return 2;
     play::Game g(w.boot);
     SdlWindow win;
     if (window) {
-        if (!win.open("level_memory", int(w.boot.window.width), int(w.boot.window.height), 0.5f)) {
+        if (!win.open("level_memory", int(w.boot.window.width), int(w.boot.window.height), zoom)) {
             std::fprintf(stderr, "level_memory: no window\n");
             return 2;
         }
@@ -129,20 +130,22 @@ int replay_walk(const std::string& path, bool window, int replays) {
 
 int main(int argc, char** argv) {
     bool window = false;
+    float zoom = 0.5f;
     int replays = 100;
     std::string dir = bench::default_script_dir(), walk;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--window") == 0) window = true;
         else if (std::strcmp(argv[i], "--replays") == 0 && i + 1 < argc) replays = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--zoom") == 0 && i + 1 < argc) zoom = float(std::atof(argv[++i]));
         else if (std::strcmp(argv[i], "--dir") == 0 && i + 1 < argc) dir = argv[++i];
         else if (std::strcmp(argv[i], "--walk") == 0 && i + 1 < argc) walk = argv[++i];
     }
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (!window) setenv("SDL_VIDEODRIVER", "dummy", 0);
-    if (!walk.empty()) return replay_walk(walk, window, replays);
+    if (!walk.empty()) return replay_walk(walk, window, zoom, replays);
 
     for (const std::string& s : bench::walk_scripts(dir)) {
-        std::string cmd = std::string("'") + argv[0] + "'" + (window ? " --window" : "") + " --replays " +
+        std::string cmd = std::string("'") + argv[0] + "'" + (window ? " --window --zoom " + std::to_string(zoom) : "") + " --replays " +
                           std::to_string(replays) + " --walk '" + s + "'";
         FILE* f = popen(cmd.c_str(), "r");
         if (!f) continue;

@@ -3,12 +3,13 @@
 # process (with --window each under an Xvfb of its own, Mesa's rasteriser
 # held to one thread so that J walks take about J cores). Prints the table of
 # resident MiB after replays 1, 2, 20 and 100 and how many replays completed.
-#   bash bench/level_memory.sh [--window] [--replays N] [--jobs J] [--build DIR] [--out DIR] [WALK...]
+#   bash bench/level_memory.sh [--window [--zoom Z]] [--replays N] [--jobs J] [--build DIR] [--out DIR] [WALK...]
 # (WALK: a script's name without .vls, in the order to start them; default all)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build
 window=""
+zoom=0.5
 replays=100
 jobs=4
 out=""
@@ -16,6 +17,7 @@ walks=()
 while [ $# -gt 0 ]; do
   case $1 in
     --window) window=--window ;;
+    --zoom) zoom=$2; shift ;;
     --replays) replays=$2; shift ;;
     --jobs) jobs=$2; shift ;;
     --build) build=$2; shift ;;
@@ -35,7 +37,7 @@ run_one() {
   name=$(basename "$script" .vls)
   if [ -n "$window" ]; then
     LP_NUM_THREADS=1 xvfb-run -n "$display" -s "-screen 0 800x1200x24" \
-      "$bin" --window --replays "$replays" --walk "$script" 2>/dev/null | grep --line-buffered "^result" > "$out/$name.txt" || true
+      "$bin" --window --zoom "$zoom" --replays "$replays" --walk "$script" 2>/dev/null | grep --line-buffered "^result" > "$out/$name.txt" || true
   else
     "$bin" --replays "$replays" --walk "$script" 2>/dev/null | grep --line-buffered "^result" > "$out/$name.txt" || true
   fi
