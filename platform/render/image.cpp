@@ -13,7 +13,10 @@
 #include <filesystem>
 #include <fstream>
 #include <cstring>
+#include <algorithm>
 #include <memory>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/services/log.h"
@@ -177,22 +180,95 @@ size_t close_chunk(uint8_t* at, const char* type, size_t n) {
     return n + 12;
 }
 
+// One band of rows, Up-filtered (None for the picture's first row) and
+// deflated raw into `out`, with the Adler-32 of its filtered bytes. A band
+// other than the last ends on a byte boundary with no final block, so the
+// bands joined in order make one deflate stream.
+struct Band {
+    int first = 0, end = 0;
+    bool last = false;
+    std::vector<uint8_t> out, filtered;
+    size_t size = 0;
+    uLong adler = 1;
+    bool ok = false;
+};
+
+void deflate_band(const uint8_t* px, size_t pitch, size_t row, Band& b) {
+    b.ok = false;
+    b.size = 0;
+    b.adler = adler32(0, nullptr, 0);
+    z_stream z{};
+    if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
+    const size_t bound = deflateBound(&z, uLong((row + 1) * size_t(b.end - b.first))) + 16;
+    if (b.out.size() < bound) b.out.resize(bound);
+    if (b.filtered.size() < row + 1) b.filtered.resize(row + 1);
+    z.next_out = b.out.data();
+    z.avail_out = uInt(bound);
+    bool ok = true;
+    for (int y = b.first; y < b.end && ok; ++y) {
+        const uint8_t* cur = px + size_t(y) * pitch;
+        uint8_t* f = b.filtered.data();
+        f[0] = y == 0 ? 0 : 2;
+        if (y == 0) {
+            std::memcpy(f + 1, cur, row);
+        } else {
+            const uint8_t* up = cur - pitch;
+            for (size_t i = 0; i < row; ++i) f[i + 1] = uint8_t(cur[i] - up[i]);
+        }
+        b.adler = adler32(b.adler, f, uInt(row + 1));
+        z.next_in = f;
+        z.avail_in = uInt(row + 1);
+        int flush = y + 1 < b.end ? Z_NO_FLUSH : (b.last ? Z_FINISH : Z_SYNC_FLUSH);
+        ok = deflate(&z, flush) != Z_STREAM_ERROR && z.avail_in == 0;
+    }
+    b.size = bound - z.avail_out;
+    deflateEnd(&z);
+    b.ok = ok;
+}
+
 // Screenshots are review pictures: zlib's fastest level with the Up filter
-// costs a fraction of the default level for files a little larger. The PNG
-// is made in a buffer kept for the thread, so a run of screenshots maps no
-// new memory after the first; its bytes stay valid until the next call.
+// costs a fraction of the default level for files a little larger, and a
+// tall picture is deflated in bands on threads of its own, as one stream.
+// The PNG is made in buffers kept for the thread, so a run of screenshots
+// maps no new memory after the first; its bytes stay valid until the next
+// call.
 const std::vector<uint8_t>* encode_rows(const uint8_t* px, size_t pitch, int width, int height, size_t& size) {
-    thread_local std::vector<uint8_t> buf, filtered;
+    thread_local std::vector<uint8_t> buf;
+    thread_local std::vector<Band> bands;
     size = 0;
     if (!px || width <= 0 || height <= 0) return nullptr;
-    z_stream z{};
-    if (deflateInit2(&z, 1, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return nullptr;
     const size_t row = size_t(width) * 4;
-    const size_t bound = deflateBound(&z, uLong((row + 1) * size_t(height)));
-    // Signature, IHDR, the IDAT's data between its length-and-type and its
-    // check, IEND.
-    if (buf.size() < 8 + 25 + 12 + bound + 12) buf.resize(8 + 25 + 12 + bound + 12);
-    if (filtered.size() < row + 1) filtered.resize(row + 1);
+    // A band is worth a thread from about a quarter of a megabyte.
+    const size_t rows_a_band = std::max<size_t>(1, (256 * 1024) / (row + 1));
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const int n = int(std::clamp<size_t>(size_t(height) / rows_a_band, 1, std::min(4u, cores)));
+    bands.resize(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        bands[size_t(i)].first = int(int64_t(height) * i / n);
+        bands[size_t(i)].end = int(int64_t(height) * (i + 1) / n);
+        bands[size_t(i)].last = i + 1 == n;
+    }
+    std::vector<std::thread> helpers;
+    for (int i = 1; i < n; ++i) {
+        try {
+            helpers.emplace_back(deflate_band, px, pitch, row, std::ref(bands[size_t(i)]));
+        } catch (const std::system_error&) {
+            deflate_band(px, pitch, row, bands[size_t(i)]);  // no thread to be had: this one does it
+        }
+    }
+    deflate_band(px, pitch, row, bands[0]);
+    for (std::thread& t : helpers) t.join();
+
+    size_t data = 2 + 4;  // zlib's header and its check
+    uLong adler = adler32(0, nullptr, 0);
+    for (const Band& b : bands) {
+        if (!b.ok) return nullptr;
+        data += b.size;
+        adler = adler32_combine(adler, b.adler, z_off_t((row + 1) * size_t(b.end - b.first)));
+    }
+    // Signature, IHDR, the IDAT's length-and-type, data and check, IEND.
+    const size_t total = 8 + 25 + 8 + data + 4 + 12;
+    if (buf.size() < total) buf.resize(total);
     uint8_t* out = buf.data();
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     std::memcpy(out, kSignature, 8);
@@ -205,26 +281,16 @@ const std::vector<uint8_t>* encode_rows(const uint8_t* px, size_t pitch, int wid
     ihdr[10] = ihdr[11] = ihdr[12] = 0;
     at += close_chunk(out + at, "IHDR", 13);
 
-    z.next_out = out + at + 8;
-    z.avail_out = uInt(bound);
-    bool ok = true;
-    for (int y = 0; y < height && ok; ++y) {
-        const uint8_t* cur = px + size_t(y) * pitch;
-        filtered[0] = y == 0 ? 0 : 2;  // None for the first row, Up after it
-        if (y == 0) {
-            std::memcpy(&filtered[1], cur, row);
-        } else {
-            const uint8_t* up = cur - pitch;
-            for (size_t i = 0; i < row; ++i) filtered[i + 1] = uint8_t(cur[i] - up[i]);
-        }
-        z.next_in = filtered.data();
-        z.avail_in = uInt(row + 1);
-        ok = deflate(&z, y + 1 == height ? Z_FINISH : Z_NO_FLUSH) != Z_STREAM_ERROR && z.avail_in == 0;
+    uint8_t* z = out + at + 8;
+    z[0] = 0x78;  // deflate with a 32 KiB window
+    z[1] = 0x01;  // fastest level; the header's check
+    size_t zat = 2;
+    for (const Band& b : bands) {
+        std::memcpy(z + zat, b.out.data(), b.size);
+        zat += b.size;
     }
-    size_t n = bound - z.avail_out;
-    deflateEnd(&z);
-    if (!ok) return nullptr;
-    at += close_chunk(out + at, "IDAT", n);
+    put32(z + zat, uint32_t(adler));
+    at += close_chunk(out + at, "IDAT", data);
     at += close_chunk(out + at, "IEND", 0);
     size = at;
     return &buf;

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <unistd.h>
+
+#include <zlib.h>
 
 #include "platform/render/font.h"
 #include "platform/render/image.h"
@@ -75,6 +78,40 @@ TEST(Image, PngRoundTripKeepsStraightAlpha) {
     ASSERT_TRUE(mem);
     EXPECT_EQ(mem->rgba, back->rgba);
     unlink(path.c_str());
+}
+
+// A screenshot-sized picture is deflated in bands on several threads; the
+// bands must join into one zlib stream whose check holds, and every pixel
+// must come back.
+TEST(Image, TallPngRoundTripsThroughOneZlibStream) {
+    Image img(640, 1136);
+    uint32_t seed = 12345;
+    for (uint8_t& b : img.rgba) {
+        seed = seed * 1103515245u + 12345u;
+        b = uint8_t(seed >> 24);
+    }
+    for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] |= 1;  // no pixel fully clear
+    std::vector<uint8_t> png = img.encode_png();
+    ASSERT_GT(png.size(), 33u);
+
+    // Join the IDAT chunks and inflate them with zlib, which checks Adler-32.
+    std::vector<uint8_t> z;
+    for (size_t at = 8; at + 12 <= png.size();) {
+        uint32_t n = uint32_t(png[at]) << 24 | uint32_t(png[at + 1]) << 16 | uint32_t(png[at + 2]) << 8 | png[at + 3];
+        ASSERT_LE(at + 12 + n, png.size());
+        if (std::memcmp(&png[at + 4], "IDAT", 4) == 0) z.insert(z.end(), &png[at + 8], &png[at + 8 + n]);
+        at += 12 + n;
+    }
+    std::vector<uint8_t> raw((640 * 4 + 1) * 1136 + 1);
+    uLongf got = raw.size();
+    ASSERT_EQ(uncompress(raw.data(), &got, z.data(), uLong(z.size())), Z_OK);
+    EXPECT_EQ(got, uLongf((640 * 4 + 1) * 1136));
+
+    auto back = Image::decode(png.data(), png.size());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->width, 640);
+    EXPECT_EQ(back->height, 1136);
+    EXPECT_TRUE(back->rgba == img.rgba);
 }
 
 TEST(Image, MissingOrBrokenInputGivesNothing) {
