@@ -17,6 +17,8 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -319,7 +321,23 @@ std::string figure(std::vector<double> v, const char* fmt) {
 
 }  // namespace
 
+// SDL's software renderer makes and frees a temporary surface for each
+// scaled draw. glibc maps big blocks from the kernel afresh until one of
+// that size has been freed, so whichever side first draws a new size pays
+// for zeroed pages, and the engine always draws first. Fixed thresholds and
+// a heap touched once before anything is measured take that out of both.
+static void settle_the_heap() {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    const size_t n = size_t(256) << 20;
+    if (auto* p = static_cast<volatile char*>(std::malloc(n))) {
+        for (size_t i = 0; i < n; i += 4096) p[i] = 1;
+        std::free(const_cast<char*>(p));
+    }
+}
+
 int main(int argc, char** argv) {
+    settle_the_heap();
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (argc >= 3 && std::strcmp(argv[1], "--walk") == 0)
