@@ -84,7 +84,7 @@ void ActionManager::remove(Action* a) {
     if (Node* t = a->target())
         for (uint32_t i = t->first_action_; i != kNone;) {
             uint32_t next = entries_[i].next;
-            if (entries_[i].action == a) take(i);
+            if (!entries_[i].dead && entries_[i].action == a) take(i);
             i = next;
         }
     for (uint32_t i = 0; a->entries_ != 0 && i < entries_.size(); ++i)
