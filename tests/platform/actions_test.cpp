@@ -381,24 +381,29 @@ TEST_F(ActionTest, StoppingOneNodesActionsKeepsTheRestInTheOrderAdded) {
     EXPECT_EQ(frame_log(), "abcdABCD");
     n[1]->stop_all_actions();
     EXPECT_EQ(frame_log(), "acdACD");
+    // Each the last its node ran: a node's next action goes after the one before.
     n[2]->stop_action(upper[2]);
+    n[2]->run_action(ticker(log, 'w'));
     n[3]->stop_action_by_tag(5);
     n[1]->run_action(ticker(log, 'x'));
-    EXPECT_EQ(frame_log(), "acdAx");
+    EXPECT_EQ(frame_log(), "acdAwx");
     EXPECT_EQ(n[0]->number_of_running_actions(), 2);
     EXPECT_EQ(n[1]->number_of_running_actions(), 1);
-    EXPECT_EQ(n[2]->number_of_running_actions(), 1);
+    EXPECT_EQ(n[2]->number_of_running_actions(), 2);
     EXPECT_EQ(n[3]->number_of_running_actions(), 1);
     // Most of the list is stopped now, so it is compacted.
     n[0]->stop_all_actions();
     n[3]->stop_all_actions();
-    EXPECT_EQ(frame_log(), "cx");
+    EXPECT_EQ(frame_log(), "cwx");
     n[0]->run_action(ticker(log, 'y'));
     n[2]->run_action(ticker(log, 'z'));
-    EXPECT_EQ(frame_log(), "cxyz");
-    EXPECT_EQ(n[2]->number_of_running_actions(), 2);
-    n[2]->stop_action_by_tag(-1);  // the first of its two
-    EXPECT_EQ(frame_log(), "xyz");
+    EXPECT_EQ(frame_log(), "cwxyz");
+    EXPECT_EQ(n[2]->number_of_running_actions(), 3);
+    n[2]->stop_action_by_tag(-1);  // the first of its three
+    EXPECT_EQ(frame_log(), "wxyz");
+    n[2]->stop_all_actions();
+    EXPECT_EQ(frame_log(), "xy");
+    EXPECT_EQ(n[2]->number_of_running_actions(), 0);
 }
 
 // A callback stops another node's actions before their turn in the frame
