@@ -284,7 +284,7 @@ private:
     static constexpr size_t kFew = 4;
     uint32_t size_ = 0;
     Action* few_[kFew] = {};
-    std::vector<Action*> more_;  // all of them, past kFew
+    std::vector<Action*> more_;  // all of them, once they are more than kFew
 };
 
 class Sequence : public Action {
