@@ -100,8 +100,10 @@ Scene* sprites_scene(int n) {
 
 // Rounds of `frames` frames of the engine (update, transform, vertices into
 // the collecting renderer) and of the hand loop, the two in turn each frame.
+// The engine's frame is also timed in its two halves (update, then render),
+// medians over every frame.
 struct Cpu_Side {
-    double engine_ns, hand_ns, ratio, ratio_lo, ratio_hi, teardown_ms;
+    double engine_ns, hand_ns, ratio, ratio_lo, ratio_hi, teardown_ms, update_ns, render_ns;
 };
 
 Cpu_Side cpu_side(int n, int rounds, int frames) {
@@ -112,17 +114,20 @@ Cpu_Side cpu_side(int n, int rounds, int frames) {
     d.step(1.0 / 60);
     Collecting_Renderer collect;
     Hand_Sprites hand(n);
-    std::vector<double> ratios, engine_cpu, hand_cpu;
+    std::vector<double> ratios, engine_cpu, hand_cpu, update, render;
     for (int round = 0; round < rounds; ++round) {
         std::vector<double> e, h;
         for (int i = 0; i < frames; ++i) {
             auto t0 = Clock::now();
             d.step(1.0 / 60);
+            auto tm = Clock::now();
             d.render(collect);
             auto t1 = Clock::now();
             hand.frame(1.0f / 60);
             auto t2 = Clock::now();
             e.push_back(std::chrono::duration<double>(t1 - t0).count());
+            update.push_back(std::chrono::duration<double>(tm - t0).count());
+            render.push_back(std::chrono::duration<double>(t1 - tm).count());
             h.push_back(std::chrono::duration<double>(t2 - t1).count());
         }
         engine_cpu.push_back(median(e));
@@ -138,20 +143,23 @@ Cpu_Side cpu_side(int n, int rounds, int frames) {
     d.reset();
     double teardown = std::chrono::duration<double>(Clock::now() - t0).count();
     return {median(engine_cpu) / n * 1e9, median(hand_cpu) / n * 1e9, median(ratios), ratios.front(),
-            ratios.back(), teardown * 1e3};
+            ratios.back(), teardown * 1e3, median(update) / n * 1e9, median(render) / n * 1e9};
 }
 }  // namespace
 
-// frame_cost [--cpu-only] [--rounds R]: --cpu-only leaves out the software
-// renderer's comparison and times only the CPU side.
+// frame_cost [--cpu-only] [--rounds R] [--sprites N]: --cpu-only leaves out
+// the software renderer's comparison and times only the CPU side; --sprites
+// runs the CPU side at N sprites only (for a profile of one size).
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     bool cpu_only = false;
     int rounds = 15;
+    std::vector<int> counts{1000, 5000, 20000};
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--cpu-only") cpu_only = true;
         else if (a == "--rounds" && i + 1 < argc) rounds = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--sprites" && i + 1 < argc) counts = {std::max(1, std::atoi(argv[++i]))};
     }
     const int n = 1000, frames = 300;
     auto& d = Director::instance();
@@ -185,11 +193,12 @@ int main(int argc, char** argv) {
     // The CPU side with no drawing library.
     std::printf("CPU side, no drawing library (%d rounds of 100 frames, the two sides in turn each frame):\n",
                 rounds);
-    std::printf("sprites  engine ns/sprite  hand ns/sprite  ratio median (rounds lo to hi)  teardown\n");
-    for (int count : {1000, 5000, 20000}) {
+    std::printf("sprites  engine ns/sprite  hand ns/sprite  ratio median (rounds lo to hi)  teardown"
+                "  engine: update + render ns/sprite\n");
+    for (int count : counts) {
         Cpu_Side c = cpu_side(count, rounds, 100);
-        std::printf("%7d  %16.1f  %14.1f  %.2f (%.2f to %.2f)  %21.1f ms\n", count, c.engine_ns, c.hand_ns,
-                    c.ratio, c.ratio_lo, c.ratio_hi, c.teardown_ms);
+        std::printf("%7d  %16.1f  %14.1f  %.2f (%.2f to %.2f)  %21.1f ms  %.1f + %.1f\n", count, c.engine_ns,
+                    c.hand_ns, c.ratio, c.ratio_lo, c.ratio_hi, c.teardown_ms, c.update_ns, c.render_ns);
     }
     d.reset();
     return 0;

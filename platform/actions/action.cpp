@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/slot_pool.h"
 #include "platform/scene/node.h"
 #include "platform/scene/sprite.h"
 #include "platform/services/assets.h"
@@ -17,6 +18,9 @@ Action* keep(Action* a) {
     return a;
 }
 }  // namespace
+
+void* Action::operator new(std::size_t size) { return slot_pool::allocate(size); }
+void Action::operator delete(void* p, std::size_t size) noexcept { slot_pool::free(p, size); }
 
 void Action::start(Node* target) {
     target_ = target;

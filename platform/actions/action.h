@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +19,11 @@ class Texture;
 // the frame that the sum of its parts says.
 class Action : public Object {
 public:
+    // From the slot pool: an action and its parts, made together, lie
+    // together, and a frame's steps read them in order.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+
     virtual void start(Node* target);
     // Advances by dt; returns the unused part of dt once finished.
     virtual double advance(double dt) = 0;
@@ -35,10 +42,17 @@ public:
     bool stopped() const { return stopped_; }
 
 protected:
-    Node* target_ = nullptr;
+    // What a step reads, in the first bytes: with a composite's own fields
+    // after them, one cache line holds all that its step needs.
     int tag_ = -1;
+    Node* target_ = nullptr;
     bool stopped_ = false;
     bool done_ = false;
+
+private:
+    friend class ActionManager;
+    // The action manager's entries that hold it (0xffff: too many to count).
+    uint16_t entries_ = 0;
 };
 
 // Created objects are autoreleased, like nodes.
@@ -244,7 +258,8 @@ protected:
 // --- composition ------------------------------------------------------------
 // The parts of a sequence or spawn, set once when it is made. Up to four sit
 // in the action itself (most have two or three), so a step reads no second
-// allocation on its way to the running part.
+// allocation on its way to the running part; the first three share the
+// cache line of the action's own fields.
 class Action_Parts {
 public:
     Action_Parts() = default;
@@ -257,21 +272,19 @@ public:
         }
         if (size_ == kFew) more_.assign(few_, few_ + kFew);
         more_.push_back(a);
-        data_ = more_.data();
         ++size_;
     }
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
-    Action* operator[](size_t i) const { return data_[i]; }
-    Action* const* begin() const { return data_; }
-    Action* const* end() const { return data_ + size_; }
+    Action* operator[](size_t i) const { return size_ <= kFew ? few_[i] : more_[i]; }
+    Action* const* begin() const { return size_ <= kFew ? few_ : more_.data(); }
+    Action* const* end() const { return begin() + size_; }
 
 private:
     static constexpr size_t kFew = 4;
-    size_t size_ = 0;
-    Action** data_ = few_;  // few_ or more_'s
+    uint32_t size_ = 0;
     Action* few_[kFew] = {};
-    std::vector<Action*> more_;
+    std::vector<Action*> more_;  // all of them, once they are more than kFew
 };
 
 class Sequence : public Action {
@@ -285,7 +298,7 @@ public:
     double duration() const override { return duration_; }
     Action* clone() const override;
 private:
-    size_t index_ = 0;
+    uint32_t index_ = 0;
     Action_Parts parts_;
     double duration_ = 0;
     double elapsed_ = 0;

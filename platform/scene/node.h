@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -158,6 +159,7 @@ protected:
 
 private:
     friend class Director;
+    friend class ActionManager;
     void assign_draw_order(unsigned& counter);
     void sort_children_now();
     void detach_child(Node* child, bool cleanup);
@@ -186,6 +188,8 @@ private:
     unsigned arrivals_ = 0;
     unsigned draw_order_ = 0;
     Node* parent_ = nullptr;
+    // The action manager's first and last entry of this node's actions.
+    uint32_t first_action_ = UINT32_MAX, last_action_ = UINT32_MAX;
     std::string name_;
 };
 

@@ -1,6 +1,8 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -353,6 +355,81 @@ TEST_F(ActionTest, CallbackReplacingTheSceneMidFrame) {
     EXPECT_EQ(Director::instance().running_scene(), next);
     // The rest of the frame ran; nothing of the old scene after it.
     EXPECT_EQ(old_moves, at_replace);
+}
+
+// Writes its letter to the log once a frame, for ever.
+Action* ticker(std::string& log, char c) {
+    return make_action<RepeatForever>(seq({delay(1.0 / 60), call([&log, c] { log += c; })}));
+}
+
+// Stopping what one node runs, all of it, one action or by tag, leaves every
+// other node's actions stepping in the order they were added, also once the
+// list has dropped the stopped ones.
+TEST_F(ActionTest, StoppingOneNodesActionsKeepsTheRestInTheOrderAdded) {
+    std::string log;
+    std::vector<Node*> n;
+    for (int i = 0; i < 4; ++i) n.push_back(add_node());
+    std::vector<Action*> upper;
+    for (int i = 0; i < 4; ++i) n[i]->run_action(ticker(log, char('a' + i)));
+    for (int i = 0; i < 4; ++i) upper.push_back(n[i]->run_action(ticker(log, char('A' + i))));
+    upper[3]->set_tag(5);
+    auto frame_log = [&] {
+        log.clear();
+        step();
+        return log;
+    };
+    EXPECT_EQ(frame_log(), "abcdABCD");
+    n[1]->stop_all_actions();
+    EXPECT_EQ(frame_log(), "acdACD");
+    // Each the last its node ran: a node's next action goes after the one before.
+    n[2]->stop_action(upper[2]);
+    n[2]->run_action(ticker(log, 'w'));
+    n[3]->stop_action_by_tag(5);
+    n[1]->run_action(ticker(log, 'x'));
+    EXPECT_EQ(frame_log(), "acdAwx");
+    EXPECT_EQ(n[0]->number_of_running_actions(), 2);
+    EXPECT_EQ(n[1]->number_of_running_actions(), 1);
+    EXPECT_EQ(n[2]->number_of_running_actions(), 2);
+    EXPECT_EQ(n[3]->number_of_running_actions(), 1);
+    // Most of the list is stopped now, so it is compacted.
+    n[0]->stop_all_actions();
+    n[3]->stop_all_actions();
+    EXPECT_EQ(frame_log(), "cwx");
+    n[0]->run_action(ticker(log, 'y'));
+    n[2]->run_action(ticker(log, 'z'));
+    EXPECT_EQ(frame_log(), "cwxyz");
+    EXPECT_EQ(n[2]->number_of_running_actions(), 3);
+    n[2]->stop_action_by_tag(-1);  // the first of its three
+    EXPECT_EQ(frame_log(), "wxyz");
+    n[2]->stop_all_actions();
+    EXPECT_EQ(frame_log(), "xy");
+    EXPECT_EQ(n[2]->number_of_running_actions(), 0);
+}
+
+// A callback stops another node's actions before their turn in the frame
+// and its own node's, and runs new ones on both: those wait for the next
+// frame and then run in the order they were run.
+TEST_F(ActionTest, CallbackStoppingAndRerunningTwoNodesMidFrame) {
+    std::string log;
+    Node* a = add_node();
+    Node* b = add_node();
+    a->run_action(seq({delay(0.1), call([&] {
+                           b->stop_all_actions();
+                           b->run_action(ticker(log, 'y'));
+                           a->stop_all_actions();
+                           a->run_action(ticker(log, 'z'));
+                       })}));
+    a->run_action(ticker(log, 'a'));
+    b->run_action(ticker(log, 'b'));
+    frames(5);
+    EXPECT_EQ(log, "ababababab");
+    log.clear();
+    step();
+    EXPECT_EQ(log, "") << "both stopped before their turn; the new ones wait";
+    step();
+    EXPECT_EQ(log, "yz");
+    EXPECT_EQ(a->number_of_running_actions(), 1);
+    EXPECT_EQ(b->number_of_running_actions(), 1);
 }
 
 class AnimationTest : public PlatformTest {
