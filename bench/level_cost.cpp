@@ -88,6 +88,7 @@ public:
         inner_.set_clip(r);
     }
     void end_frame() override { inner_.end_frame(); }
+    void prepare(const Texture* t) override { inner_.prepare(t); }
 
 private:
     Renderer& inner_;

@@ -41,6 +41,9 @@ public:
     // nullptr removes the clip.
     virtual void set_clip(const ClipRect* r) = 0;
     virtual void end_frame() = 0;
+    // Makes a picture ready to draw before its first draw (a GPU copy);
+    // renderers that keep none do nothing.
+    virtual void prepare(const Texture*) {}
 };
 
 }  // namespace vl

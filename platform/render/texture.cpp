@@ -51,6 +51,13 @@ struct Pending_Decode {
         done.notify_all();
         return true;
     }
+    // Done, and whether it gave pixels of the size its header gave;
+    // nothing waits.
+    bool finished(int w, int h, bool& ok) {
+        std::lock_guard<std::mutex> lock(mu);
+        ok = image && image->width == w && image->height == h;
+        return state == Done;
+    }
     std::optional<Image> take() {
         run();
         std::unique_lock<std::mutex> lock(mu);
@@ -147,6 +154,13 @@ void Texture::add_destroy_listener(std::function<void(uint64_t)> fn) {
     destroy_listeners().push_back(std::move(fn));
 }
 
+Texture::Pixels Texture::pixels() const {
+    if (!pending_) return image_.empty() ? Pixels::Broken : Pixels::Ready;
+    bool ok = false;
+    if (!pending_->finished(width_, height_, ok)) return Pixels::Waiting;
+    return ok ? Pixels::Ready : Pixels::Broken;
+}
+
 uint8_t Texture::alpha_at(int x, int y) const {
     const Image& img = image();
     if (x < 0 || y < 0 || x >= img.width || y >= img.height) return 0;
@@ -161,8 +175,31 @@ TextureCache& TextureCache::instance() {
 Texture* TextureCache::get(const std::string& file) { return load(file, true); }
 
 void TextureCache::preload(const std::vector<std::string>& prefixes) {
-    for (const std::string& file : Assets::names_with_prefixes(prefixes))
-        if (file.size() > 4 && file.compare(file.size() - 4, 4, ".png") == 0) load(file, false);
+    for (const std::string& file : Assets::names_with_prefixes(prefixes)) {
+        if (file.size() <= 4 || file.compare(file.size() - 4, 4, ".png") != 0) continue;
+        const size_t had = map_.size();
+        if (load(file, false) && map_.size() > had) ahead_.push_back(file);
+    }
+}
+
+void TextureCache::offer_decoded_ahead(const std::function<bool(const Texture&)>& take) {
+    size_t kept = 0;
+    bool more = true;
+    for (size_t i = 0; i < ahead_.size(); ++i) {
+        if (more) {
+            auto it = map_.find(ahead_[i]);
+            if (it == map_.end()) continue;
+            Texture::Pixels px = it->second->pixels();
+            if (px == Texture::Pixels::Broken) continue;  // found, and counted, when it is drawn
+            if (px == Texture::Pixels::Ready) {
+                more = take(*it->second);
+                continue;
+            }
+        }
+        if (kept != i) ahead_[kept] = std::move(ahead_[i]);
+        ++kept;
+    }
+    ahead_.resize(kept);
 }
 
 Texture* TextureCache::load(const std::string& file, bool urgent) {
@@ -215,6 +252,7 @@ Texture* TextureCache::add(const std::string& key, Image img) {
 void TextureCache::remove_all() {
     map_.clear();
     failed_.clear();
+    ahead_.clear();
 }
 
 }  // namespace vl

@@ -35,6 +35,9 @@ public:
     ~Texture() override;
     // Backends that keep GPU copies hear when a texture goes away.
     static void add_destroy_listener(std::function<void(uint64_t id)> fn);
+    enum class Pixels { Waiting, Ready, Broken };
+    // Where the pixels are, without waiting for them.
+    Pixels pixels() const;
 
 private:
     friend class TextureCache;
@@ -64,11 +67,16 @@ public:
     Texture* add(const std::string& key, Image img);
     void remove_all();
     size_t size() const { return map_.size(); }
+    // Offers each picture decoded ahead, once its pixels are here, to
+    // `take` (a renderer's upload), oldest first, until `take` says stop.
+    // A picture is offered once; a broken one never.
+    void offer_decoded_ahead(const std::function<bool(const Texture&)>& take);
 
 private:
     Texture* load(const std::string& file, bool urgent);
     std::unordered_map<std::string, Ref<Texture>> map_;
     std::unordered_map<std::string, bool> failed_;
+    std::vector<std::string> ahead_;  // decoded ahead, not yet offered
 };
 
 }  // namespace vl

@@ -1,10 +1,12 @@
 #include "platform/runtime/director.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/core/object.h"
 #include "platform/render/render_context.h"
 #include "platform/render/renderer.h"
+#include "platform/render/texture.h"
 #include "platform/runtime/transition.h"
 #include "platform/scene/scene.h"
 #include "platform/services/audio.h"
@@ -262,13 +264,28 @@ void Director::step(double dt) {
     AutoreleasePool::drain();
 }
 
+namespace {
+// Pictures decoded ahead go to the renderer in the slack of light frames, so
+// that the frame which first shows one does not also upload it: a frame
+// drawn in under 8 ms takes them up until it has spent 12.
+constexpr double kLightFrame = 0.008, kFrameWithUploads = 0.012;
+using Clock = std::chrono::steady_clock;
+double since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+}  // namespace
+
 void Director::render(Renderer& r) {
+    const Clock::time_point start = Clock::now();
     Affine view{r.width() / design_.width, 0, 0, -r.height() / design_.height, 0, float(r.height())};
     RenderContext ctx(&r, view);
     r.begin_frame({0, 0, 0, 255});
     if (Scene* s = running_scene()) s->render(ctx);
     if (overlay_drawer_) overlay_drawer_(ctx);
     r.end_frame();
+    if (since(start) < kLightFrame)
+        TextureCache::instance().offer_decoded_ahead([&](const Texture& t) {
+            r.prepare(&t);
+            return since(start) < kFrameWithUploads;
+        });
 }
 
 void Director::touch(TouchPhase phase, int id, float px, float py) {

@@ -8,9 +8,11 @@
 
 #include <zlib.h>
 
+#include "platform/backend/headless/software_target.h"
 #include "platform/render/font.h"
 #include "platform/render/image.h"
 #include "platform/render/texture.h"
+#include "platform/runtime/director.h"
 #include "platform/services/assets.h"
 
 using namespace vl;
@@ -286,6 +288,55 @@ TEST(TextureCache, PreloadQueuesThePicturesOfItsPrefixes) {
     EXPECT_EQ(cache.get("LV_Two.png")->image().rgba, second.rgba);
     EXPECT_EQ(cache.size(), 2u);
     EXPECT_EQ(Assets::missing_count(), 0u);
+
+    cache.remove_all();
+    Assets::set_search_path(saved);
+    Assets::reset_missing();
+    ASSERT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
+}
+
+// Pictures decoded ahead reach the renderer in a light frame, before any
+// draw asks for them, each once; a broken one is left for its first draw to
+// find and count.
+TEST(TextureCache, PicturesDecodedAheadAreUploadedInALightFrame) {
+    const std::string dir = ::testing::TempDir() + "render_ahead_" + std::to_string(getpid());
+    ASSERT_EQ(system(("mkdir -p '" + dir + "'").c_str()), 0);
+    auto saved = Assets::search_path();
+    Assets::set_search_path({dir});
+    Assets::reset_missing();
+    Image img(16, 8);
+    img.fill({10, 20, 30, 255});
+    ASSERT_TRUE(img.save_png(dir + "/AH_One.png"));
+    ASSERT_TRUE(img.save_png(dir + "/AH_Two.png"));
+    auto bytes = read_all(dir + "/AH_One.png");
+    {
+        std::ofstream cut(dir + "/AH_Cut.png", std::ios::binary);
+        cut.write(bytes.data(), std::streamsize(bytes.size() / 2));
+    }
+
+    auto& cache = TextureCache::instance();
+    cache.remove_all();
+    cache.preload({"AH_"});
+    ASSERT_EQ(cache.size(), 3u);
+    // Wait, without asking for the pixels, until the workers are done.
+    std::vector<const Texture*> all;
+    for (const char* n : {"AH_One.png", "AH_Two.png", "AH_Cut.png"}) all.push_back(cache.get(n));
+    for (int i = 0; i < 500; ++i) {
+        bool waiting = false;
+        for (const Texture* t : all) waiting |= t->pixels() == Texture::Pixels::Waiting;
+        if (!waiting) break;
+        usleep(10000);
+    }
+    EXPECT_EQ(all[0]->pixels(), Texture::Pixels::Ready);
+    EXPECT_EQ(all[2]->pixels(), Texture::Pixels::Broken);
+
+    SoftwareTarget target(32, 32);
+    Director::instance().render(target.renderer());
+    EXPECT_EQ(target.sdl_renderer().uploaded_textures(), 2u);
+    EXPECT_EQ(Assets::missing_count(), 0u);
+    int offered = 0;
+    cache.offer_decoded_ahead([&](const Texture&) { return ++offered > 0; });
+    EXPECT_EQ(offered, 0);
 
     cache.remove_all();
     Assets::set_search_path(saved);

@@ -114,6 +114,10 @@ SDL_Texture* SdlRenderer::upload(const Texture* tex) {
     return t;
 }
 
+void SdlRenderer::prepare(const Texture* tex) {
+    if (tex) upload(tex);
+}
+
 void SdlRenderer::draw_triangles(const Texture* tex, const Vertex* v, int nv, const int* idx,
                                  int ni, BlendFunc blend) {
     if (!v || !idx || nv <= 0 || ni <= 0) return;

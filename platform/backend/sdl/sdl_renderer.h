@@ -33,6 +33,7 @@ public:
                         BlendFunc blend) override;
     void set_clip(const ClipRect* r) override;
     void end_frame() override;
+    void prepare(const Texture* tex) override;
 
     // Where the screen goes in the output (a window's letterbox). Drawing
     // stays in screen pixels; nothing reaches the bands but their colour.
