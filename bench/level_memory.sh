@@ -37,9 +37,9 @@ run_one() {
   name=$(basename "$script" .vls)
   if [ -n "$window" ]; then
     LP_NUM_THREADS=1 xvfb-run -n "$display" -s "-screen 0 800x1200x24" \
-      "$bin" --window --zoom "$zoom" --replays "$replays" --walk "$script" 2>/dev/null | grep --line-buffered "^result" > "$out/$name.txt" || true
+      "$bin" --window --zoom "$zoom" --replays "$replays" --walk "$script" 2>"$out/$name.err" | grep --line-buffered "^result" > "$out/$name.txt" || true
   else
-    "$bin" --replays "$replays" --walk "$script" 2>/dev/null | grep --line-buffered "^result" > "$out/$name.txt" || true
+    "$bin" --replays "$replays" --walk "$script" 2>"$out/$name.err" | grep --line-buffered "^result" > "$out/$name.txt" || true
   fi
 }
 # Displays of their own, far from any a person or another run would take.
