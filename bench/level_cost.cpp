@@ -12,7 +12,9 @@
 // software target of the same size, with the same pictures uploaded
 // beforehand, untimed. Every 50th frame both pictures are compared pixel by
 // pixel. Rounds interleave the scripts; a level's figures are the median of
-// its rounds with their spread.
+// its rounds with their spread. The map's frames from the level's tap to its
+// first frame are reported beside them: the pictures the level shows first
+// are uploaded there.
 #include <SDL.h>
 #include <sys/wait.h>
 
@@ -211,6 +213,7 @@ public:
     // The level's first frame is the map's last one, whose step builds it.
     Renderer& renderer() override {
         if (!counting_ && running_scene_name() == "LevelScreen") counting_ = true;
+        if (counting_ && tap_from_ < 0 && Selected_Level != 0) tap_from_ = long(engine_cost.size());
         if (counting_ && level_from_ < 0 && bench::level_scene_shown()) {
             level_from_ = std::max<long>(0, long(engine_cost.size()) - 1);
             level_ = Selected_Level;
@@ -239,12 +242,19 @@ public:
     // The measured frames from the level's first one on.
     void keep_level_frames() {
         long from = level_from_ < 0 ? long(engine_cost.size()) : level_from_;
+        // The map's frames from the tap on stay in the report: they take up
+        // what the level's start would otherwise upload.
+        for (long i = tap_from_ < 0 ? from : tap_from_; i < from; ++i) {
+            map_engine_worst = std::max(map_engine_worst, engine_cost[size_t(i)]);
+            map_plain_worst = std::max(map_plain_worst, plain_cost[size_t(i)]);
+        }
         engine_cost.erase(engine_cost.begin(), engine_cost.begin() + from);
         plain_cost.erase(plain_cost.begin(), plain_cost.begin() + from);
         game_time.erase(game_time.begin(), game_time.begin() + from);
     }
 
     std::vector<double> engine_cost, plain_cost, game_time;
+    double map_engine_worst = 0, map_plain_worst = 0;
     int compared = 0, differed = 0;
 
 private:
@@ -256,7 +266,7 @@ private:
     Idle_Renderer idle_{engine_.width(), engine_.height()};
     Clock::time_point start_ = Clock::now();
     bool counting_ = false;
-    long level_from_ = -1;
+    long level_from_ = -1, tap_from_ = -1;
     int level_ = 0;
 };
 
@@ -296,10 +306,11 @@ int play_walk(const std::string& path, int top) {
         std::fprintf(stderr, "frame %zu at %.3f s: engine %.2f ms, plain %.2f ms\n", order[i],
                      display.game_time[order[i]], e[order[i]] * 1e3, p[order[i]] * 1e3);
     std::printf("result %s level %d frames %zu compared %d differed %d e_med %.6f e_p99 %.6f e_worst %.6f "
-                "p_med %.6f p_p99 %.6f p_worst %.6f e_first %.6f worst_at %ld\n",
+                "p_med %.6f p_p99 %.6f p_worst %.6f e_first %.6f worst_at %ld m_worst %.6f mp_worst %.6f\n",
                 path.c_str(), display.level(), e.size(), display.compared, display.differed, bench::quantile(e, 0.5),
                 bench::quantile(e, 0.99), bench::quantile(e, 1), bench::quantile(p, 0.5), bench::quantile(p, 0.99),
-                bench::quantile(p, 1), e.front(), long(std::max_element(e.begin(), e.end()) - e.begin()));
+                bench::quantile(p, 1), e.front(), long(std::max_element(e.begin(), e.end()) - e.begin()),
+                display.map_engine_worst, display.map_plain_worst);
     return 0;
 }
 
@@ -307,6 +318,7 @@ struct Round {
     int frames = 0, compared = 0, differed = 0;
     double e_med, e_p99, e_worst, p_med, p_p99, p_worst, e_first;
     long worst_at;
+    double m_worst, mp_worst;
 };
 
 std::string figure(std::vector<double> v, const char* fmt) {
@@ -365,10 +377,12 @@ int main(int argc, char** argv) {
                 Round x{};
                 int n = std::sscanf(line,
                                     "result %511s level %d frames %d compared %d differed %d e_med %lf e_p99 %lf "
-                                    "e_worst %lf p_med %lf p_p99 %lf p_worst %lf e_first %lf worst_at %ld",
+                                    "e_worst %lf p_med %lf p_p99 %lf p_worst %lf e_first %lf worst_at %ld m_worst %lf "
+                                    "mp_worst %lf",
                                     name, &level, &x.frames, &x.compared, &x.differed, &x.e_med, &x.e_p99, &x.e_worst,
-                                    &x.p_med, &x.p_p99, &x.p_worst, &x.e_first, &x.worst_at);
-                if (n == 13 && level > 0) {
+                                    &x.p_med, &x.p_p99, &x.p_worst, &x.e_first, &x.worst_at, &x.m_worst,
+                                    &x.mp_worst);
+                if (n == 15 && level > 0) {
                     by_level[level].push_back(x);
                     walk_of[level] = std::filesystem::path(s).filename().string();
                 }
@@ -381,16 +395,17 @@ int main(int argc, char** argv) {
     std::printf("ms per frame, median over %d rounds (lowest-highest); ratio = engine / plain loop, per round\n\n",
                 rounds);
     std::printf("| level | walk | frames | engine median | engine p99 | engine worst | plain median | plain p99 | "
-                "plain worst | median ratio | p99 ratio | worst ratio | first frame / plain worst | pictures "
-                "equal |\n|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+                "plain worst | median ratio | p99 ratio | worst ratio | first frame / plain worst | map after the "
+                "tap: worst ratio | map after the tap: worst / level's plain worst | pictures equal |\n"
+                "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     for (int level = 1; level <= 10; ++level) {
         if (!Level_Scene(level)) continue;
         auto it = by_level.find(level);
         if (it == by_level.end()) {
-            std::printf("| %d | no walk script plays it | | | | | | | | | | | | |\n", level);
+            std::printf("| %d | no walk script plays it | | | | | | | | | | | | | | |\n", level);
             continue;
         }
-        std::vector<double> em, ep, ew, pm, pp, pw, rm, rp, rw, rf;
+        std::vector<double> em, ep, ew, pm, pp, pw, rm, rp, rw, rf, mr, mf;
         int compared = 0, differed = 0;
         for (const Round& x : it->second) {
             em.push_back(x.e_med * 1e3);
@@ -403,15 +418,18 @@ int main(int argc, char** argv) {
             rp.push_back(x.e_p99 / x.p_p99);
             rw.push_back(x.e_worst / x.p_worst);
             rf.push_back(x.e_first / x.p_worst);
+            mr.push_back(x.m_worst / x.mp_worst);
+            mf.push_back(x.m_worst / x.p_worst);
             compared += x.compared;
             differed += x.differed;
         }
-        std::printf("| %d | %s | %d | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %d of %d |\n", level,
+        std::printf("| %d | %s | %d | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %d of %d |\n",
+                    level,
                     walk_of[level].c_str(), it->second.front().frames, figure(em, "%.2f").c_str(),
                     figure(ep, "%.2f").c_str(), figure(ew, "%.2f").c_str(), figure(pm, "%.2f").c_str(),
                     figure(pp, "%.2f").c_str(), figure(pw, "%.2f").c_str(), figure(rm, "%.3f").c_str(),
                     figure(rp, "%.3f").c_str(), figure(rw, "%.3f").c_str(), figure(rf, "%.3f").c_str(),
-                    compared - differed, compared);
+                    figure(mr, "%.3f").c_str(), figure(mf, "%.3f").c_str(), compared - differed, compared);
     }
     return 0;
 }

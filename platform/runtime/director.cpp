@@ -265,10 +265,13 @@ void Director::step(double dt) {
 }
 
 namespace {
-// Pictures decoded ahead go to the renderer in the slack of light frames, so
-// that the frame which first shows one does not also upload it: a frame
-// drawn in under 8 ms takes them up until it has spent 12.
-constexpr double kLightFrame = 0.008, kFrameWithUploads = 0.012;
+// Pictures decoded ahead go to the renderer in the slack of frames, so that
+// the frame which first shows one does not also upload it: a frame drawn in
+// under 12 ms takes them up until it has spent 12, and one drawn in under 20
+// still takes one, so that a scene of steady middling frames (the level map
+// on a software renderer) does not leave every upload to the next scene's
+// first frame.
+constexpr double kFrameWithUploads = 0.012, kFrameForOne = 0.020;
 using Clock = std::chrono::steady_clock;
 double since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 }  // namespace
@@ -281,7 +284,7 @@ void Director::render(Renderer& r) {
     if (Scene* s = running_scene()) s->render(ctx);
     if (overlay_drawer_) overlay_drawer_(ctx);
     r.end_frame();
-    if (since(start) < kLightFrame)
+    if (since(start) < kFrameForOne)
         TextureCache::instance().offer_decoded_ahead([&](const Texture& t) {
             r.prepare(&t);
             return since(start) < kFrameWithUploads;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -341,6 +342,74 @@ TEST(TextureCache, PicturesDecodedAheadAreUploadedInALightFrame) {
     cache.remove_all();
     Assets::set_search_path(saved);
     Assets::reset_missing();
+    ASSERT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
+}
+
+namespace {
+// Draws nothing and takes `cost` seconds a frame; counts what it is offered.
+class Slow_Renderer : public Renderer {
+public:
+    explicit Slow_Renderer(double cost) : cost_(cost) {}
+    int width() const override { return 32; }
+    int height() const override { return 32; }
+    void begin_frame(Color4) override { began_ = std::chrono::steady_clock::now(); }
+    void draw_triangles(const Texture*, const Vertex*, int, const int*, int, BlendFunc) override {}
+    void set_clip(const ClipRect*) override {}
+    void end_frame() override {
+        while (seconds() < cost_) {
+        }
+        drawn_ = seconds();
+    }
+    void prepare(const Texture*) override { ++prepared; }
+    double drawn() const { return drawn_; }
+    int prepared = 0;
+
+private:
+    double seconds() const {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - began_).count();
+    }
+    double cost_, drawn_ = 0;
+    std::chrono::steady_clock::time_point began_;
+};
+}  // namespace
+
+// A middling frame still takes one picture decoded ahead, so that steady
+// 15 ms frames do not leave them all to the next scene's first; a frame
+// that is already long takes none.
+TEST(TextureCache, AMiddlingFrameTakesOnePictureDecodedAhead) {
+    const std::string dir = ::testing::TempDir() + "render_middling_" + std::to_string(getpid());
+    ASSERT_EQ(system(("mkdir -p '" + dir + "'").c_str()), 0);
+    auto saved = Assets::search_path();
+    Assets::set_search_path({dir});
+    Image img(16, 8);
+    img.fill({10, 20, 30, 255});
+    for (const char* n : {"MF_1.png", "MF_2.png", "MF_3.png"}) ASSERT_TRUE(img.save_png(dir + "/" + n));
+
+    struct Case {
+        double frame;
+        int taken;
+    };
+    for (Case c : {Case{0.013, 1}, Case{0.025, 0}}) {
+        SCOPED_TRACE(c.frame);
+        // A loaded machine can stretch the 13 ms frame past 20: try again.
+        for (int attempt = 0;; ++attempt) {
+            auto& cache = TextureCache::instance();
+            cache.remove_all();
+            cache.preload({"MF_"});
+            for (const char* n : {"MF_1.png", "MF_2.png", "MF_3.png"}) {
+                const Texture* t = cache.get(n);
+                for (int i = 0; i < 500 && t->pixels() == Texture::Pixels::Waiting; ++i) usleep(10000);
+            }
+            Slow_Renderer r(c.frame);
+            Director::instance().render(r);
+            if (c.taken > 0 && r.drawn() >= 0.019 && attempt < 5) continue;
+            EXPECT_EQ(r.prepared, c.taken);
+            break;
+        }
+    }
+
+    TextureCache::instance().remove_all();
+    Assets::set_search_path(saved);
     ASSERT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
 }
 
