@@ -9,7 +9,7 @@
 // screenshots are taken (into a temporary folder); with --window every frame
 // is drawn in an SDL window (run under Xvfb), Z times the screen's size
 // (0.5 unless given: the rasteriser's cost follows the window's pixels).
-// Prints the resident size after replays 1, 2, 5, 10, 20, 50 and 100.
+// Prints the resident size after replays 1, 2, 5 and every tenth.
 #include <unistd.h>
 
 #include <cmath>
@@ -37,12 +37,7 @@ using namespace vl;
 
 namespace {
 
-bool marked(int replay) {
-    static const int kMarks[] = {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000};
-    for (int m : kMarks)
-        if (m == replay) return true;
-    return false;
-}
+bool marked(int replay) { return replay == 1 || replay == 2 || replay == 5 || replay % 10 == 0; }
 
 int replay_walk(const std::string& path, bool window, float zoom, int replays) {
     bench::Walk w = bench::load_walk(path);
