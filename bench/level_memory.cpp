@@ -23,6 +23,7 @@
 
 #include "activities/Level_Table.h"
 #include "bench/walk.h"
+#include "platform/backend/sdl/sdl_renderer.h"
 #include "platform/backend/sdl/sdl_window.h"
 #include "platform/render/texture.h"
 #include "platform/runtime/director.h"
@@ -110,9 +111,14 @@ int replay_walk(const std::string& path, bool window, float zoom, int replays) {
         if (!bench::run_lines(g, w, start_line, w.lines.size(), shots)) std::fprintf(stderr, "replay %d stopped\n", r);
         if (play::level_complete_shown()) ++completed;
         if (marked(r) || r == replays) {
-            std::printf("result %s level %d replay %d rss_kb %ld textures %zu sounds %zu completed %d\n", path.c_str(),
-                        level, r, bench::resident_kb(), TextureCache::instance().size(),
-                        Audio::instance().records().size(), completed);
+            // Anonymous against file-backed pages, and the renderer's own
+            // textures: where a rise in the window comes from.
+            auto* sdl = window ? dynamic_cast<SdlRenderer*>(&win.renderer()) : nullptr;
+            std::printf("result %s level %d replay %d rss_kb %ld textures %zu sounds %zu completed %d anon_kb %ld "
+                        "file_kb %ld uploaded %zu\n",
+                        path.c_str(), level, r, bench::resident_kb(), TextureCache::instance().size(),
+                        Audio::instance().records().size(), completed, bench::status_kb("RssAnon"),
+                        bench::status_kb("RssFile"), sdl ? sdl->uploaded_textures() : size_t(0));
             std::fflush(stdout);
         }
     }

@@ -84,13 +84,16 @@ bool level_scene_shown() {
     return !s.empty() && s != "Loading_Screen" && s != "MainScreen" && s != "LevelScreen";
 }
 
-long resident_kb() {
+long status_kb(const std::string& field) {
     std::ifstream in("/proc/self/status");
     std::string line;
     while (std::getline(in, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+        if (line.rfind(field, 0) == 0 && line.size() > field.size() && line[field.size()] == ':')
+            return std::atol(line.c_str() + field.size() + 1);
     return 0;
 }
+
+long resident_kb() { return status_kb("VmRSS"); }
 
 double quantile(std::vector<double> v, double q) {
     if (v.empty()) return 0;

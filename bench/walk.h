@@ -35,6 +35,8 @@ bool run_lines(play::Game& g, const Walk& w, size_t from, size_t to, const std::
 // (not the loading screen, the title or the level map).
 bool level_scene_shown();
 
+// A /proc/self/status figure in kB ("VmRSS", "RssAnon", "RssFile"), 0 if absent.
+long status_kb(const std::string& field);
 // Resident memory of this process in kB (VmRSS), 0 when unknown.
 long resident_kb();
 
