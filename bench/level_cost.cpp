@@ -335,18 +335,24 @@ std::string figure(std::vector<double> v, const char* fmt) {
 }  // namespace
 
 // SDL's software renderer makes and frees a temporary surface for each
-// scaled draw. glibc maps big blocks from the kernel afresh until one of
-// that size has been freed, so whichever side first draws a new size pays
-// for zeroed pages, and the engine always draws first. Fixed thresholds and
-// a heap touched once before anything is measured take that out of both.
+// scaled draw (as large as the drawn rectangle). glibc maps big blocks from
+// the kernel afresh until one of that size has been freed, and a heap that
+// grows takes fresh pages too, so whichever side first draws a new size
+// pays for zeroed pages, and the engine always draws first. Fixed
+// thresholds and 1 GiB of heap touched once, in pieces below the mapping
+// threshold so that they stay in the heap when freed, take that out of both.
 static void settle_the_heap() {
+    constexpr size_t kPiece = size_t(16) << 20, kPieces = 64;
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    const size_t n = size_t(256) << 20;
-    if (auto* p = static_cast<volatile char*>(std::malloc(n))) {
-        for (size_t i = 0; i < n; i += 4096) p[i] = 1;
-        std::free(const_cast<char*>(p));
+    mallopt(M_TRIM_THRESHOLD, 2 << 30);
+    std::vector<char*> pieces;
+    for (size_t k = 0; k < kPieces; ++k) {
+        auto* p = static_cast<char*>(std::malloc(kPiece));
+        if (!p) break;
+        for (size_t i = 0; i < kPiece; i += 4096) static_cast<volatile char*>(p)[i] = 1;
+        pieces.push_back(p);
     }
+    for (char* p : pieces) std::free(p);
 }
 
 int main(int argc, char** argv) {
