@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <climits>
 #include <malloc.h>
 
 #include <chrono>
@@ -344,7 +345,7 @@ std::string figure(std::vector<double> v, const char* fmt) {
 static void settle_the_heap() {
     constexpr size_t kPiece = size_t(16) << 20, kPieces = 64;
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TRIM_THRESHOLD, 2 << 30);
+    mallopt(M_TRIM_THRESHOLD, INT_MAX);  // above what is touched: it is never given back
     std::vector<char*> pieces;
     for (size_t k = 0; k < kPieces; ++k) {
         auto* p = static_cast<char*>(std::malloc(kPiece));
