@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <unistd.h>
@@ -28,6 +29,31 @@ std::vector<char> read_all(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
+
+// A picture folder of the test's own, searched instead of the game's while it
+// lives (in the subfolders given, in order); the cache is emptied and the
+// search path and missing count put back when it goes.
+struct Picture_Folder {
+    explicit Picture_Folder(const std::string& name, std::vector<std::string> subfolders = {""})
+        : dir(::testing::TempDir() + "render_" + name + "_" + std::to_string(getpid())), saved(Assets::search_path()) {
+        std::vector<std::string> path;
+        for (const std::string& sub : subfolders) {
+            path.push_back(sub.empty() ? dir : dir + "/" + sub);
+            std::filesystem::create_directories(path.back());
+        }
+        Assets::set_search_path(path);
+        Assets::reset_missing();
+    }
+    ~Picture_Folder() {
+        TextureCache::instance().remove_all();
+        Assets::set_search_path(saved);
+        Assets::reset_missing();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+    const std::string dir;
+    const std::vector<std::string> saved;
+};
 
 // Columns holding any pixel with alpha above `min_a`.
 int opaque_columns(const Image& img, int min_a = 0) {
@@ -218,11 +244,8 @@ TEST(Font, MultipleLinesStackCentred) {
 // pixels are those of a plain decode, and a PNG whose header reads but whose
 // data is broken draws nothing and counts as missing once its pixels are asked for.
 TEST(TextureCache, PicturesDecodeAheadWithTheirSizeKnownAtOnce) {
-    const std::string dir = ::testing::TempDir() + "render_cache_" + std::to_string(getpid());
-    ASSERT_EQ(system(("mkdir -p '" + dir + "'").c_str()), 0);
-    auto saved = Assets::search_path();
-    Assets::set_search_path({dir});
-    Assets::reset_missing();
+    Picture_Folder folder("cache");
+    const std::string& dir = folder.dir;
 
     Image img(40, 24);
     for (int y = 0; y < img.height; ++y)
@@ -250,22 +273,14 @@ TEST(TextureCache, PicturesDecodeAheadWithTheirSizeKnownAtOnce) {
     EXPECT_TRUE(cut->image().empty());
     EXPECT_EQ(cut->alpha_at(1, 1), 0);
     EXPECT_EQ(Assets::missing_names(), std::vector<std::string>{"cut.png"});
-
-    cache.remove_all();
-    Assets::set_search_path(saved);
-    Assets::reset_missing();
-    ASSERT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
 }
 
 // Preloading takes the PNGs whose names start with a prefix, each once, the
 // first folder's file standing for a later one's; other names and files that
 // are not PNGs stay out, and the pixels are those of a plain decode.
 TEST(TextureCache, PreloadQueuesThePicturesOfItsPrefixes) {
-    const std::string dir = ::testing::TempDir() + "render_preload_" + std::to_string(getpid());
-    ASSERT_EQ(system(("mkdir -p '" + dir + "/a' '" + dir + "/b'").c_str()), 0);
-    auto saved = Assets::search_path();
-    Assets::set_search_path({dir + "/a", dir + "/b"});
-    Assets::reset_missing();
+    Picture_Folder folder("preload", {"a", "b"});
+    const std::string& dir = folder.dir;
     Image first(3, 2), second(5, 4), other(2, 2);
     first.fill({255, 0, 0, 255});
     second.fill({0, 255, 0, 128});
@@ -289,22 +304,14 @@ TEST(TextureCache, PreloadQueuesThePicturesOfItsPrefixes) {
     EXPECT_EQ(cache.get("LV_Two.png")->image().rgba, second.rgba);
     EXPECT_EQ(cache.size(), 2u);
     EXPECT_EQ(Assets::missing_count(), 0u);
-
-    cache.remove_all();
-    Assets::set_search_path(saved);
-    Assets::reset_missing();
-    ASSERT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
 }
 
 // Pictures decoded ahead reach the renderer in a light frame, before any
 // draw asks for them, each once; a broken one is left for its first draw to
 // find and count.
 TEST(TextureCache, PicturesDecodedAheadAreUploadedInALightFrame) {
-    const std::string dir = ::testing::TempDir() + "render_ahead_" + std::to_string(getpid());
-    ASSERT_EQ(system(("mkdir -p '" + dir + "'").c_str()), 0);
-    auto saved = Assets::search_path();
-    Assets::set_search_path({dir});
-    Assets::reset_missing();
+    Picture_Folder folder("ahead");
+    const std::string& dir = folder.dir;
     Image img(16, 8);
     img.fill({10, 20, 30, 255});
     ASSERT_TRUE(img.save_png(dir + "/AH_One.png"));
@@ -338,11 +345,6 @@ TEST(TextureCache, PicturesDecodedAheadAreUploadedInALightFrame) {
     int offered = 0;
     cache.offer_decoded_ahead([&](const Texture&) { return ++offered > 0; });
     EXPECT_EQ(offered, 0);
-
-    cache.remove_all();
-    Assets::set_search_path(saved);
-    Assets::reset_missing();
-    ASSERT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
 }
 
 namespace {
@@ -377,10 +379,8 @@ private:
 // 15 ms frames do not leave them all to the next scene's first; a frame
 // that is already long takes none.
 TEST(TextureCache, AMiddlingFrameTakesOnePictureDecodedAhead) {
-    const std::string dir = ::testing::TempDir() + "render_middling_" + std::to_string(getpid());
-    ASSERT_EQ(system(("mkdir -p '" + dir + "'").c_str()), 0);
-    auto saved = Assets::search_path();
-    Assets::set_search_path({dir});
+    Picture_Folder folder("middling");
+    const std::string& dir = folder.dir;
     Image img(16, 8);
     img.fill({10, 20, 30, 255});
     for (const char* n : {"MF_1.png", "MF_2.png", "MF_3.png"}) ASSERT_TRUE(img.save_png(dir + "/" + n));
@@ -407,10 +407,6 @@ TEST(TextureCache, AMiddlingFrameTakesOnePictureDecodedAhead) {
             break;
         }
     }
-
-    TextureCache::instance().remove_all();
-    Assets::set_search_path(saved);
-    ASSERT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
 }
 
 // The declared size is read from each format's header; a side beyond the
